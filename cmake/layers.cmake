@@ -1,0 +1,26 @@
+# Library headers that nearly every file needs, compiled once.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/common_headers.cpp CONTENT "")
+add_library(common_headers OBJECT ${CMAKE_BINARY_DIR}/common_headers.cpp)
+target_link_libraries(common_headers PRIVATE fmt::fmt)
+target_precompile_headers(common_headers PRIVATE ${CMAKE_CURRENT_LIST_DIR}/common_headers.h)
+
+# pellowin_layer(NAME FOLDER path [EXCEPT path] [USES libraries]): a folder of src/, on top of the layer before it.
+function(pellowin_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER;EXCEPT" "USES")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} src/${arg_FOLDER}/*.cpp)
+  if(arg_EXCEPT)
+    list(FILTER sources EXCLUDE REGEX "^src/${arg_EXCEPT}")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC src)
+  target_link_libraries(${name} PUBLIC ${previous_layer} ${arg_USES})
+  target_precompile_headers(${name} REUSE_FROM common_headers)
+  set(previous_layer ${name} PARENT_SCOPE)
+endfunction()
+
+function(pellowin_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_USES})
+  target_precompile_headers(${name} REUSE_FROM common_headers)
+endfunction()

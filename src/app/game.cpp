@@ -1,0 +1,40 @@
+#include "app/game.h"
+
+#include "data/types.h"
+#include "engine/types.h"
+#include "engine_library/types.h"
+#include "framework/types.h"
+#include "menus/types.h"
+#include "runner/types.h"
+#include "runs/types.h"
+#include "services/analytics/types.h"
+#include "services/cloud/types.h"
+#include "services/social/types.h"
+#include "shell/common/types.h"
+#include "shell/types.h"
+
+namespace Uvro {
+
+void RegisterGameTypes() {
+  Engine::RegisterEngineTypes();
+  DravelEngine::RegisterFrameworkTypes();
+  BrondelEngine::RegisterLibraryTypes();
+  RegisterShellCommonTypes();
+  RegisterCloudTypes();
+  RegisterDataTypes();
+  RegisterAnalyticsTypes();
+  RegisterShellTypes();
+  RegisterRunnerTypes();
+  RegisterRunsTypes();
+  RegisterSocialTypes();
+  RegisterMenusTypes();
+}
+
+void ConfigureGame(Engine::AppOptions& options) {
+  RegisterGameTypes();
+  options.name = "Pellowin";
+  options.version = PELLOWIN_VERSION;
+  options.firstScene = "main";
+}
+
+}  // namespace Uvro

@@ -1,0 +1,1 @@
+// The clients of outside services live in this folder.

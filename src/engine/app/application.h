@@ -1,0 +1,66 @@
+// Owns the backends and runs the frames. One exists at a time; when it ends, every scene and AppLocal ends with it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/clocks.h"
+#include "engine/backends/desktop.h"
+#include "engine/backends/window.h"
+#include "engine/core/data.h"
+#include "engine/core/event.h"
+#include "engine/storage/files.h"
+
+namespace Engine {
+
+struct Backends {
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Desktop> desktop;
+
+  static Backends Real(const WindowOptions& options);  // throws BackendError
+  static Backends Null(Int2 screenSize);               // virtual time; nothing is drawn, heard, sent or opened
+  static Backends Offscreen(Int2 screenSize);          // as Null, but really drawn
+};
+
+struct AppOptions {
+  std::string name;
+  std::string version;
+  std::vector<std::filesystem::path> contentFolders;  // searched in order; the last is the game's
+  std::filesystem::path dataFolder;
+  Data settings;  // laid over content/settings.json
+  uint64_t seed = 0;
+
+  std::string firstScene;  // none when empty
+  std::vector<Action> beforeFirstScene;
+  std::vector<Action> afterFirstScene;  // its objects have woken; no frame has run
+};
+
+std::filesystem::path FindContentFolder();  // beside the program or above it; throws ContentError
+
+class Application {
+ public:
+  Application(AppOptions options, Backends backends);  // throws when the folders cannot be used
+  Application(const Application&) = delete;
+  ~Application();  // quits normally
+
+  void Start();     // the start-up hooks and the first scene; throws when that cannot be read
+  void RunFrame();  // waits until it is due
+  void Run();       // frames until App::Quit
+
+  static Application& Current();
+  const AppOptions& Options() const { return options_; }
+  Backends& GetBackends() { return backends_; }
+
+ private:
+  void Draw();
+  void ApplyLifecycleChanges();
+
+  AppOptions options_;
+  Backends backends_;
+  FolderLock lock_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,69 @@
+// A read-only view of JSON that knows where it came from, so that every complaint names the file and the place.
+// Views share their document and keep it alive.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace Engine {
+
+using Json = nlohmann::ordered_json;  // include <nlohmann/json.hpp> in the .cpp file that needs more than the name
+
+struct ContentError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Data {
+ public:
+  Data() = default;  // absent
+  Data(Json json, std::string source);
+  static Data Parse(std::string_view text, std::string source);  // comments are allowed; throws ContentError
+  static Data ReadFile(const std::filesystem::path& file);
+
+  explicit operator bool() const;  // present and not null
+  bool IsBool() const;
+  bool IsNumber() const;
+  bool IsText() const;
+  bool IsList() const;
+  bool IsRecord() const;
+
+  // Each throws a ContentError when the value is absent or of another kind.
+  bool Bool() const;
+  int Int() const;
+  int64_t Int64() const;
+  float Float() const;
+  double Double() const;
+  std::string Text() const;
+  Vec2 Vector2() const;  // a list of numbers, or one number for all
+  Vec3 Vector3() const;
+  Vec4 Vector4() const;
+  Color Colour() const;  // as Color::Parse reads it, or three or four numbers
+
+  Data operator[](std::string_view key) const;                // absent when there is no such member
+  std::vector<Data> Items() const;                            // of a list; none when absent
+  std::vector<std::pair<std::string, Data>> Members() const;  // of a record, in file order; none when absent
+  void AllowOnly(std::initializer_list<std::string_view> keys) const;
+
+  const Json& Raw() const;
+  std::string Place() const;  // "scenes/UI.json: objects[Title].Image.sprite"
+  [[noreturn]] void Fail(std::string_view problem) const;
+
+ private:
+  struct Document;
+  Data(std::shared_ptr<const Document> document, const Json* value);
+  void ReadNumbers(float* numbers, size_t count) const;
+
+  std::shared_ptr<const Document> document_;
+  const Json* value_ = nullptr;
+  const Json* holder_ = nullptr;  // of an absent member: the record that lacks it
+  std::string missingKey_;
+};
+
+}  // namespace Engine

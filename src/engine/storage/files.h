@@ -1,0 +1,39 @@
+// Whole files, replaced atomically: after a crash or a failure a file has its old content or its new, never a mix.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+struct FileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+namespace Files {
+
+std::optional<std::string> Read(const std::filesystem::path& file);  // none when missing; FileError when unreadable
+// Makes missing folders. The file is readable only by the user. Throws FileError.
+void Replace(const std::filesystem::path& file, std::string_view bytes);
+// Renames it to NAME.unreadable, or NAME.unreadable.2 and so on when that is taken. Throws FileError.
+std::filesystem::path SetAside(const std::filesystem::path& file);
+
+}  // namespace Files
+
+std::filesystem::path DefaultDataFolder(std::string_view program);  // by XDG
+
+// Keeps a second game out of a data folder for as long as it lives.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& folder);  // FileError when another game has it
+  FolderLock(const FolderLock&) = delete;
+  ~FolderLock();
+
+ private:
+  int descriptor_ = -1;
+};
+
+}  // namespace Engine

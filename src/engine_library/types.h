@@ -1,0 +1,7 @@
+#pragma once
+
+namespace BrondelEngine {
+
+void RegisterLibraryTypes();
+
+}  // namespace BrondelEngine

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace DravelEngine {
+
+void RegisterFrameworkTypes();
+
+}  // namespace DravelEngine

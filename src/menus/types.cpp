@@ -1,0 +1,10 @@
+#include "menus/types.h"
+
+#include "engine/core/fields.h"
+
+namespace Uvro {
+
+// One type a line, in the order of the alphabet.
+void RegisterMenusTypes() { using Engine::Types::Register; }
+
+}  // namespace Uvro

@@ -1,0 +1,10 @@
+#include "shell/common/types.h"
+
+#include "engine/core/fields.h"
+
+namespace Uvro {
+
+// One type a line, in the order of the alphabet.
+void RegisterShellCommonTypes() { using Engine::Types::Register; }
+
+}  // namespace Uvro

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Uvro {
+
+void RegisterShellCommonTypes();
+
+}  // namespace Uvro
