@@ -1,7 +1,5 @@
 #include "data/track/theme_data.h"
 
-#include "engine/render/texture.h"
-
 namespace Uvro {
 
 void ThemeZone::Describe(Fields& f) {
@@ -18,7 +16,6 @@ void ThemeData::Describe(Fields& f) {
   f("themeName", themeName);
   f("cost", cost);
   f("premiumCost", premiumCost);
-  f("themeIcon", themeIcon);
   f("emptySegment", emptySegment);
   f("zones", zones);
   f("cloudPrefabs", cloudPrefabs);
