@@ -1,10 +1,17 @@
 #include "engine/types.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/fields.h"
 
 namespace Engine {
 
 // One type a line, in the order of the alphabet.
-void RegisterEngineTypes() { using Types::Register; }
+void RegisterEngineTypes() {
+  using Types::Register;
+  Register<AudioClip>();
+  Register<AudioListener>();
+  Register<AudioMixer>();
+  Register<AudioSource>();
+}
 
 }  // namespace Engine

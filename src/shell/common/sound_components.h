@@ -1,0 +1,69 @@
+// Small components through which controls and content play sounds.
+#pragma once
+
+#include <string>
+
+#include "engine/engine.h"
+#include "shell/common/audio_ids.h"
+
+namespace Engine {
+class AudioSource;
+}
+
+namespace Uvro {
+
+// Base of the sounds that a control on the same object plays when it is used.
+class InteractionSound : public Component {
+ public:
+  AudioClips SoundClip() const { return _soundClip; }
+  void SetSoundClip(AudioClips clip) { _soundClip = clip; }
+  void PlaySound();
+
+  void Describe(Fields& f) override { f("_soundClip", _soundClip); }
+  void OnEnabled() override { AddListener(); }
+  void OnStarted() override { AddListener(); }
+
+ protected:
+  virtual void AddListener() {}
+
+  // However often it is called, the event has one handler of this component.
+  template <class... Args>
+  void ListenOnce(Event<Args...>& event) {
+    event.Remove(this);
+    event.Add(this, [this](Args...) { PlaySound(); });
+  }
+
+ private:
+  AudioClips _soundClip = AudioClips::UIGenericClick;
+};
+
+// For animation and control events.
+class PlaySoundCaller : public Component {
+ public:
+  void PlaySound(AudioClips pClip);
+  void PlayMusic(MusicTracks pTrack);
+};
+
+// Plays its object's source shortly after being shown, and hides the object after the clip's length.
+class CountdownSound : public Component {
+ public:
+  static constexpr float k_StartDelay = 0.5f;
+
+  void OnEnabled() override;
+  void OnFrame() override;
+
+ private:
+  Ref<AudioSource> m_Source;
+  float m_TimeToDisable = 0;
+};
+
+// Only checks that its object has a source; the source's own `output` chooses the group.
+class AssignOutputChannel : public Component {
+ public:
+  std::string mixerGroup;
+
+  void Describe(Fields& f) override { f("mixerGroup", mixerGroup); }
+  void OnCreated() override;
+};
+
+}  // namespace Uvro
