@@ -1,0 +1,24 @@
+// Draws what the cameras see, and Graphics::Overlay over it.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/graphics.h"
+
+namespace Engine {
+
+class Gpu {
+ public:
+  virtual ~Gpu() = default;
+  virtual const GpuInfo& Info() const = 0;
+  virtual void DrawFrame(Int2 screenSize) = 0;
+  virtual Bitmap ReadFrame(Int2 screenSize) = 0;  // between DrawFrame and the window's Present
+  virtual void Finish() {}                        // waits until the frame is really drawn
+  virtual FrameStats Stats() const { return {}; }
+};
+
+// In the window's current context, which must outlive it. Throws BackendError.
+std::unique_ptr<Gpu> OpenGpu();
+std::unique_ptr<Gpu> MakeNullGpu();
+
+}  // namespace Engine

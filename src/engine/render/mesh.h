@@ -1,0 +1,63 @@
+// Triangles ready for drawing, in parts that are culled one by one.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace Engine {
+
+struct Bounds {
+  Vec3 min{std::numeric_limits<float>::max()};
+  Vec3 max{std::numeric_limits<float>::lowest()};
+
+  bool Empty() const { return max.x < min.x; }
+  Vec3 Center() const { return (min + max) * 0.5f; }
+  Vec3 Size() const { return max - min; }
+  void Add(Vec3 point);
+  void Add(const Bounds& other);
+  Bounds Transformed(const Mat4& matrix) const;
+};
+
+// In drawing order. Shadows are blended but need no sorting.
+enum class Pass : uint8_t { Solid, Shadow, Blended };
+
+struct Mesh {
+  static constexpr float kAnyDistance = 1e9f;
+
+  struct Vertex {
+    Vec3 position;
+    int8_t normal[4];
+    uint8_t color[4];  // straight alpha
+    uint8_t emissive;
+    uint8_t skin;  // the material's shine and sweeps apply
+    uint8_t shine;
+    uint8_t additive;
+    Vec2 uv;
+  };
+  struct Part {
+    Pass pass = Pass::Solid;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    Bounds bounds;
+    // Drawn while the camera is between these distances from the anchor.
+    Vec3 anchor;
+    float beyond = 0;
+    float within = kAnyDistance;
+  };
+
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;  // a front face runs clockwise
+  std::vector<Part> parts;
+  Bounds bounds;
+  bool shines = false;
+  mutable std::shared_ptr<void> resident;  // the GPU backend's copy
+
+  int TriangleCount() const;  // as seen from close by
+  void Append(const Mesh& other, const Mat4& matrix);
+};
+
+}  // namespace Engine
