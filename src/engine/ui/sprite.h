@@ -1,0 +1,34 @@
+// A picture for widgets. A file is turned into pixels only when it is drawn, at the size it is drawn.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/assets/assets.h"
+#include "engine/render/texture.h"
+
+namespace Engine {
+
+class Sprite : public Asset {
+ public:
+  static std::shared_ptr<Sprite> LoadFile(const std::string& path);  // SVG, PNG or JPEG: use Assets::Load<Sprite>
+  static std::shared_ptr<Sprite> FromBytes(std::string bytes);  // PNG or JPEG from outside; null when it is neither
+  static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, bool opaque = false);
+
+  Vec2 Size() const { return size_; }
+  // As large as fits the box, with its own proportions. Empty for a sprite that was made from a texture.
+  Bitmap Rasterise(Int2 box) const;
+
+  const std::shared_ptr<Texture>& LiveTexture() const { return texture_; }
+  bool LiveTextureIsOpaque() const { return opaque_; }
+
+ private:
+  Vec2 size_{1, 1};
+  std::string bytes_;
+  bool vector_ = false;
+  std::shared_ptr<Texture> texture_;
+  bool opaque_ = false;
+};
+
+}  // namespace Engine
