@@ -8,6 +8,9 @@
 
 #include "engine/backends/clocks.h"
 #include "engine/backends/desktop.h"
+#include "engine/backends/keyring.h"
+#include "engine/backends/location.h"
+#include "engine/backends/network.h"
 #include "engine/backends/window.h"
 #include "engine/core/data.h"
 #include "engine/core/event.h"
@@ -19,6 +22,9 @@ struct Backends {
   std::unique_ptr<Clock> clock;
   std::unique_ptr<Window> window;
   std::unique_ptr<Desktop> desktop;
+  std::unique_ptr<Network> network = std::make_unique<NullNetwork>();
+  std::unique_ptr<Keyring> keyring = std::make_unique<NullKeyring>();
+  std::unique_ptr<LocationService> location = std::make_unique<LocationService>();
 
   static Backends Real(const WindowOptions& options);  // throws BackendError
   static Backends Null(Int2 screenSize);               // virtual time; nothing is drawn, heard, sent or opened

@@ -1,1 +1,0 @@
-// The clients of outside services live in this folder.

@@ -1,0 +1,30 @@
+// What the clients of outside services share: where a service is, and JSON in both directions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/data.h"
+#include "engine/net/web.h"
+
+namespace Clients {
+
+using namespace Engine;
+
+inline constexpr std::string_view kStandInAddress = "local://stand-in";
+
+// The base address in that setting, without a closing slash; the local stand-in's when it is not set.
+std::string AddressOf(std::string_view setting);
+
+std::string ToJsonText(const Json& json);  // compact; broken UTF-8 is replaced
+WebRequest JsonPost(std::string url, const Json& body, TextPairs headers = {});
+
+// Reads a JSON object that came from outside. Throws a ContentError, which quotes nothing of the text.
+Data ParseRecord(std::string_view text, std::string source);
+
+// Services leave out what is empty. Each of these throws a ContentError for a value of the wrong kind.
+std::string TextOrEmpty(const Data& value);
+std::string RequiredText(const Data& value);  // also throws for empty text
+Data RecordOrAbsent(const Data& value);
+
+}  // namespace Clients

@@ -1,0 +1,70 @@
+#include "engine/net/identity.h"
+
+#include <fmt/format.h>
+
+#include <random>
+
+#include "engine/app/app.h"
+#include "engine/core/app_local.h"
+#include "engine/core/log.h"
+#include "engine/storage/files.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr size_t kIdBytes = 16;
+
+std::optional<std::string> ReadDeviceId(const std::filesystem::path& file) {
+  auto text = Files::Read(file);
+  if (!text) return std::nullopt;
+  text->erase(text->find_last_not_of(" \r\n") + 1);
+  if (text->size() == 2 * kIdBytes && text->find_first_not_of("0123456789abcdef") == text->npos) return text;
+  Log::Warning("The device id is damaged. It is kept as {}, and a new one is made.", Files::SetAside(file).string());
+  return std::nullopt;
+}
+
+struct DeviceId {
+  std::string text = ToHex(RandomBytes(kIdBytes));
+
+  DeviceId() {
+    const auto file = App::DataFolder() / "device_id";
+    try {
+      if (const auto stored = ReadDeviceId(file)) {
+        text = *stored;
+      } else {
+        Files::Replace(file, text + '\n');
+      }
+    } catch (const FileError& error) {
+      Log::Error("The device id lasts only until the game ends: {}", error.what());
+    }
+  }
+};
+
+}  // namespace
+
+std::string RandomBytes(size_t count) {
+  std::random_device source("/dev/urandom");
+  std::string bytes(count, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(source());
+  return bytes;
+}
+
+std::string ToHex(std::string_view bytes) {
+  std::string hex;
+  for (const char byte : bytes) hex += fmt::format("{:02x}", static_cast<unsigned char>(byte));
+  return hex;
+}
+
+std::string NewGuid() {
+  std::string bytes = RandomBytes(kIdBytes);
+  bytes[6] = static_cast<char>((bytes[6] & 0x0F) | 0x40);  // version 4
+  bytes[8] = static_cast<char>((bytes[8] & 0x3F) | 0x80);
+  std::string guid = ToHex(bytes);
+  for (const size_t at : {8, 13, 18, 23}) guid.insert(at, 1, '-');
+  return guid;
+}
+
+const std::string& DeviceUniqueId() { return AppLocal<DeviceId>().text; }
+
+}  // namespace Engine

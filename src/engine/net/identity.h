@@ -1,0 +1,16 @@
+// Ids that nobody can guess. They come from the system's generator, never from the game's seeded one.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+std::string RandomBytes(size_t count);
+std::string ToHex(std::string_view bytes);  // lower case
+std::string NewGuid();                      // 8-4-4-4-12 lower-case digits
+
+// 32 hexadecimal digits, made once and kept in the data folder, readable only by the user.
+const std::string& DeviceUniqueId();
+
+}  // namespace Engine

@@ -1,0 +1,79 @@
+#include "engine/net/url.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+namespace Engine::Url {
+
+namespace {
+
+bool IsUnreserved(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         std::string_view("-._~").find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string Encode(std::string_view text) {
+  std::string encoded;
+  for (const char c : text) {
+    if (IsUnreserved(c)) {
+      encoded += c;
+    } else {
+      encoded += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    }
+  }
+  return encoded;
+}
+
+std::string Decode(std::string_view text) {
+  std::string decoded;
+  for (size_t at = 0; at < text.size(); ++at) {
+    unsigned char byte = 0;
+    const char* digits = text.data() + at + 1;
+    if (text[at] == '%' && at + 2 < text.size() && std::from_chars(digits, digits + 2, byte, 16).ptr == digits + 2) {
+      decoded += static_cast<char>(byte);
+      at += 2;
+    } else {
+      decoded += text[at] == '+' ? ' ' : text[at];
+    }
+  }
+  return decoded;
+}
+
+std::string EncodeForm(const TextPairs& fields) {
+  std::string form;
+  for (const auto& [name, value] : fields) {
+    if (!form.empty()) form += '&';
+    form += Encode(name) + '=' + Encode(value);
+  }
+  return form;
+}
+
+TextPairs DecodeForm(std::string_view form) {
+  TextPairs fields;
+  while (!form.empty()) {
+    const std::string_view field = form.substr(0, form.find('&'));
+    form.remove_prefix(std::min(field.size() + 1, form.size()));
+    if (field.empty()) continue;
+    const size_t equals = field.find('=');
+    fields.emplace_back(Decode(field.substr(0, equals)), equals == field.npos ? "" : Decode(field.substr(equals + 1)));
+  }
+  return fields;
+}
+
+std::string WithQuery(std::string address, const TextPairs& fields) {
+  if (fields.empty()) return address;
+  address += address.find('?') == address.npos ? '?' : '&';
+  return address + EncodeForm(fields);
+}
+
+std::string PathOf(std::string_view address) {
+  address = address.substr(0, address.find_first_of("?#"));
+  const size_t scheme = address.find("://");
+  const size_t path = address.find('/', scheme == address.npos ? 0 : scheme + 3);
+  return path == address.npos ? "/" : std::string(address.substr(path));
+}
+
+}  // namespace Engine::Url

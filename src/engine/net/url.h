@@ -1,0 +1,18 @@
+// Addresses, queries and forms.
+#pragma once
+
+#include "engine/net/message.h"
+
+namespace Engine::Url {
+
+std::string Encode(std::string_view text);  // every byte but A-Z a-z 0-9 - . _ ~ becomes %XX
+std::string Decode(std::string_view text);  // also reads + as a blank; a broken escape stays as it is
+
+inline constexpr const char* kFormType = "application/x-www-form-urlencoded";
+std::string EncodeForm(const TextPairs& fields);  // "a=1&b=2"
+TextPairs DecodeForm(std::string_view form);
+
+std::string WithQuery(std::string address, const TextPairs& fields);  // adds to any query that it has
+std::string PathOf(std::string_view address);                         // "/a/b", and "/" when there is none
+
+}  // namespace Engine::Url
