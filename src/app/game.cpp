@@ -15,6 +15,8 @@
 
 namespace Uvro {
 
+std::string_view GameVersion() { return PELLOWIN_VERSION; }
+
 void RegisterGameTypes() {
   Engine::RegisterEngineTypes();
   DravelEngine::RegisterFrameworkTypes();
@@ -33,7 +35,7 @@ void RegisterGameTypes() {
 void ConfigureGame(Engine::AppOptions& options) {
   RegisterGameTypes();
   options.name = "Pellowin";
-  options.version = PELLOWIN_VERSION;
+  options.version = GameVersion();
   options.firstScene = "main";
 }
 

@@ -5,6 +5,7 @@
 
 namespace Uvro {
 
+std::string_view GameVersion();
 void RegisterGameTypes();
 
 // Adds what makes the application Pellowin. The folders, settings and seed stay the caller's.

@@ -1,0 +1,189 @@
+#include "engine/app/application.h"
+
+#include <mutex>
+
+#include "engine/app/app.h"
+#include "engine/assets/assets.h"
+#include "engine/core/app_local.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/settings.h"
+#include "engine/input/input.h"
+#include "engine/scene/world.h"
+#include "engine/storage/preferences.h"
+#include "engine/types.h"
+
+namespace Engine {
+namespace {
+
+Application* current = nullptr;
+
+struct Lifecycle {
+  bool focused = true, wantsFocus = true;
+  bool paused = false, wantsPause = false;
+  bool wantsQuit = false, quitting = false;
+};
+
+std::mutex postedMutex;
+std::vector<Action> posted;
+
+std::vector<Action> TakePosted() {
+  const std::lock_guard lock(postedMutex);
+  return std::exchange(posted, {});
+}
+
+void RunAll(const std::vector<Action>& actions, std::string_view origin) {
+  for (const Action& action : actions) Guarded(origin, action);
+}
+
+}  // namespace
+
+Backends Backends::Real(const WindowOptions& options) {
+  Backends backends;
+  backends.window = OpenWindow(options);
+  backends.clock = MakeSystemClock();
+  backends.desktop = OpenDesktop();
+  return backends;
+}
+
+Backends Backends::Null(Int2 screenSize) {
+  Backends backends;
+  backends.clock = std::make_unique<VirtualClock>();
+  backends.window = MakeNullWindow(screenSize);
+  backends.desktop = std::make_unique<NullDesktop>();
+  return backends;
+}
+
+Backends Backends::Offscreen(Int2 screenSize) {
+  Backends backends = Null(screenSize);
+  backends.window = OpenWindow({.size = screenSize, .offscreen = true});
+  return backends;
+}
+
+std::filesystem::path FindContentFolder() {
+  const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe");
+  for (auto folder = program.parent_path(); folder.has_relative_path(); folder = folder.parent_path()) {
+    if (std::filesystem::exists(folder / "content/layers.json")) return folder / "content";
+  }
+  throw ContentError("there is no content folder beside or above " + program.string());
+}
+
+Application::Application(AppOptions options, Backends backends)
+    : options_(std::move(options)), backends_(std::move(backends)), lock_(options_.dataFolder) {
+  if (current) throw std::logic_error("an application is already running");
+  ResetAppLocals();
+  RegisterEngineTypes();
+  Assets::SetFolders(options_.contentFolders);
+  Settings::Load(Assets::ReadData("settings"), options_.settings);
+  Timekeeper::Attach(*backends_.clock);
+  Random::SetLaunchSeed(options_.seed);
+  Preferences::Open(options_.dataFolder / "preferences.json");
+  current = this;
+}
+
+Application::~Application() {
+  AppLocal<Lifecycle>().quitting = true;
+  World::Get().Broadcast("OnApplicationQuit", &Component::OnApplicationQuit);
+  World::Get().Clear();
+  Preferences::Save();
+  ResetAppLocals();
+  TakePosted();
+  current = nullptr;
+}
+
+Application& Application::Current() {
+  if (!current) throw std::logic_error("no application is running");
+  return *current;
+}
+
+void Application::Start() {
+  RunAll(options_.beforeFirstScene, "a start-up hook");
+  if (!options_.firstScene.empty()) {
+    Scenes::LoadNow(options_.firstScene, Assets::ReadData("scenes/" + options_.firstScene), LoadMode::Single);
+  }
+  RunAll(options_.afterFirstScene, "a start-up hook");
+}
+
+void Application::Run() {
+  while (!AppLocal<Lifecycle>().wantsQuit) RunFrame();
+}
+
+void Application::RunFrame() {
+  World& world = World::Get();
+  backends_.clock->AwaitFrame(Time::TargetFrameRate());
+  Timekeeper::BeginFrame();
+
+  backends_.window->PumpEvents();
+  Input::BeginFrame();
+  ApplyLifecycleChanges();
+  RunAll(TakePosted(), "work from another thread");
+  world.FinishSceneChanges();
+  world.StartNewComponents();
+
+  while (Timekeeper::BeginFixedStep()) {
+    world.RunFixedStep();
+    // Here: contacts
+    Scheduler::ResumeFixedStepWaits();
+    Input::EndFixedStep();
+    Timekeeper::EndFixedStep();
+  }
+
+  // Here: pointer events to widgets
+
+  world.RunFrame();
+  Scheduler::ResumeFrameWaits();
+
+  // Here: tweens, animation, timelines
+
+  world.RunLateFrame();
+
+  // Here: camera rig
+
+  Guarded("drawing", [this] { Draw(); });
+  Scheduler::ResumeEndOfFrameWaits();
+  backends_.window->Present();
+
+  world.FinishDestruction();
+  Preferences::EndFrame();
+}
+
+void Application::Draw() {
+  // Here: cameras, then widgets
+}
+
+void Application::ApplyLifecycleChanges() {
+  Lifecycle& app = AppLocal<Lifecycle>();
+  if (std::exchange(app.focused, app.wantsFocus) != app.wantsFocus) {
+    World::Get().Broadcast("OnApplicationFocus", [&](Component& each) { each.OnApplicationFocus(app.focused); });
+  }
+  if (std::exchange(app.paused, app.wantsPause) != app.wantsPause) {
+    World::Get().Broadcast("OnApplicationPause", [&](Component& each) { each.OnApplicationPause(app.paused); });
+    if (app.paused) Preferences::Save();
+  }
+}
+
+namespace App {
+
+bool IsRunning() { return current != nullptr; }
+std::string_view Name() { return Application::Current().Options().name; }
+std::string_view Version() { return Application::Current().Options().version; }
+const std::filesystem::path& DataFolder() { return Application::Current().Options().dataFolder; }
+Desktop& TheDesktop() { return *Application::Current().GetBackends().desktop; }
+
+bool IsFocused() { return AppLocal<Lifecycle>().focused; }
+bool IsQuitting() { return AppLocal<Lifecycle>().quitting; }
+void SetFocused(bool focused) { AppLocal<Lifecycle>().wantsFocus = focused; }
+void SetPaused(bool paused) { AppLocal<Lifecycle>().wantsPause = paused; }
+void Quit() { AppLocal<Lifecycle>().wantsQuit = true; }
+
+void PostToMainThread(Action action) {
+  const std::lock_guard lock(postedMutex);
+  posted.push_back(std::move(action));
+}
+
+}  // namespace App
+
+Int2 Screen::Size() { return Application::Current().GetBackends().window->Size(); }
+Rect Screen::SafeArea() { return {{}, Vec2(Size())}; }
+
+}  // namespace Engine

@@ -1,0 +1,190 @@
+#include "engine/core/data.h"
+
+#include <fmt/core.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace Engine {
+
+struct Data::Document {
+  Json root;
+  std::string source;
+};
+
+namespace {
+
+// Paths are worked out only for a complaint, so reading costs nothing extra.
+bool FindPath(const Json& at, const Json* wanted, std::string& path) {
+  if (&at == wanted) return true;
+  if (!at.is_structured()) return false;
+  const size_t length = path.size();
+  for (const auto& [key, member] : at.items()) {
+    if (at.is_object()) {
+      path += (length ? "." : "") + key;
+    } else {
+      const bool named = member.is_object() && member.contains("name") && member["name"].is_string();
+      path += "[" + (named ? member["name"].get<std::string>() : key) + "]";
+    }
+    if (FindPath(member, wanted, path)) return true;
+    path.resize(length);
+  }
+  return false;
+}
+
+}  // namespace
+
+Data::Data(Json json, std::string source)
+    : document_(std::make_shared<Document>(Document{std::move(json), std::move(source)})), value_(&document_->root) {}
+
+Data::Data(std::shared_ptr<const Document> document, const Json* value)
+    : document_(std::move(document)), value_(value) {}
+
+Data Data::Parse(std::string_view text, std::string source) {
+  try {
+    Json json = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    return Data(std::move(json), std::move(source));
+  } catch (const Json::exception& failure) {
+    const std::string_view what = failure.what();
+    throw ContentError(fmt::format("{}: {}", source, what.substr(what.find("] ") + 2)));
+  }
+}
+
+Data Data::ReadFile(const std::filesystem::path& file) {
+  const std::ifstream stream(file, std::ios::binary);
+  if (!stream) throw ContentError(file.string() + ": cannot be read");
+  std::ostringstream text;
+  text << stream.rdbuf();
+  return Parse(text.str(), file.string());
+}
+
+Data::operator bool() const { return value_ && !value_->is_null(); }
+bool Data::IsBool() const { return Raw().is_boolean(); }
+bool Data::IsNumber() const { return Raw().is_number(); }
+bool Data::IsText() const { return Raw().is_string(); }
+bool Data::IsList() const { return Raw().is_array(); }
+bool Data::IsRecord() const { return Raw().is_object(); }
+
+bool Data::Bool() const {
+  if (!IsBool()) Fail("expected true or false");
+  return value_->get<bool>();
+}
+
+int Data::Int() const {
+  const int64_t number = Int64();
+  if (!std::in_range<int>(number)) Fail("the number is too large");
+  return static_cast<int>(number);
+}
+
+int64_t Data::Int64() const {
+  if (!Raw().is_number_integer()) Fail("expected a whole number");
+  if (value_->is_number_unsigned() && !std::in_range<int64_t>(value_->get<uint64_t>())) Fail("the number is too large");
+  return value_->get<int64_t>();
+}
+
+float Data::Float() const {
+  const double number = Double();
+  if (std::abs(number) > std::numeric_limits<float>::max()) Fail("the number is too large");
+  return static_cast<float>(number);
+}
+
+double Data::Double() const {
+  if (!IsNumber()) Fail("expected a number");
+  return value_->get<double>();
+}
+
+std::string Data::Text() const {
+  if (!IsText()) Fail("expected a text");
+  return value_->get<std::string>();
+}
+
+void Data::ReadNumbers(float* numbers, size_t count) const {
+  if (!IsNumber() && !(IsList() && value_->size() == count)) Fail(fmt::format("expected a list of {} numbers", count));
+  for (size_t i = 0; i < count; ++i) numbers[i] = IsNumber() ? Float() : Data(document_, &(*value_)[i]).Float();
+}
+
+Vec2 Data::Vector2() const {
+  float n[2];
+  ReadNumbers(n, 2);
+  return {n[0], n[1]};
+}
+
+Vec3 Data::Vector3() const {
+  float n[3];
+  ReadNumbers(n, 3);
+  return {n[0], n[1], n[2]};
+}
+
+Vec4 Data::Vector4() const {
+  float n[4];
+  ReadNumbers(n, 4);
+  return {n[0], n[1], n[2], n[3]};
+}
+
+Color Data::Colour() const {
+  if (IsList()) {
+    const Vec4 n = value_->size() == 3 ? Vec4(Vector3(), 1) : Vector4();
+    return {n.x, n.y, n.z, n.w};
+  }
+  const auto color = IsText() ? Color::Parse(Text()) : std::nullopt;
+  if (!color) Fail("expected a colour such as \"#30a0ff\"");
+  return *color;
+}
+
+Data Data::operator[](std::string_view key) const {
+  if (IsRecord()) {
+    for (const auto& [name, member] : value_->get_ref<const Json::object_t&>()) {
+      if (name == key) return Data(document_, &member);
+    }
+  }
+  Data absent(document_, nullptr);
+  absent.holder_ = value_ ? value_ : holder_;
+  absent.missingKey_ = missingKey_.empty() ? std::string(key) : fmt::format("{}.{}", missingKey_, key);
+  return absent;
+}
+
+std::vector<Data> Data::Items() const {
+  std::vector<Data> items;
+  if (!*this) return items;
+  if (!IsList()) Fail("expected a list");
+  items.reserve(value_->size());
+  for (const Json& item : *value_) items.push_back(Data(document_, &item));
+  return items;
+}
+
+std::vector<std::pair<std::string, Data>> Data::Members() const {
+  std::vector<std::pair<std::string, Data>> members;
+  if (!*this) return members;
+  if (!IsRecord()) Fail("expected a record in braces");
+  members.reserve(value_->size());
+  for (const auto& [key, member] : value_->get_ref<const Json::object_t&>()) {
+    members.emplace_back(key, Data(document_, &member));
+  }
+  return members;
+}
+
+void Data::AllowOnly(std::initializer_list<std::string_view> keys) const {
+  for (const auto& [key, member] : Members()) {
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) member.Fail("unknown field");
+  }
+}
+
+const Json& Data::Raw() const {
+  static const Json kNull;
+  return value_ ? *value_ : kNull;
+}
+
+std::string Data::Place() const {
+  if (!document_) return missingKey_;
+  std::string path;
+  FindPath(document_->root, value_ ? value_ : holder_, path);
+  if (!missingKey_.empty()) path += (path.empty() ? "" : ".") + missingKey_;
+  return path.empty() ? document_->source : document_->source + ": " + path;
+}
+
+void Data::Fail(std::string_view problem) const {
+  throw ContentError(fmt::format("{}: {}{}", Place(), value_ ? "" : "missing; ", problem));
+}
+
+}  // namespace Engine

@@ -1,0 +1,55 @@
+#include "engine/core/settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/app_local.h"
+
+namespace Engine::Settings {
+namespace {
+
+struct Loaded {
+  Data root;
+};
+
+std::string EnvironmentName(std::string_view name) {
+  std::string variable = "PELLOWIN_";
+  for (const unsigned char c : name) {
+    if (std::isupper(c)) variable += '_';
+    variable += c == '.' ? '_' : static_cast<char>(std::toupper(c));
+  }
+  return variable;
+}
+
+}  // namespace
+
+Data Get(std::string_view name) {
+  Data at = AppLocal<Loaded>().root;
+  for (size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.')) {
+    at = at[name.substr(0, dot)];
+    name.remove_prefix(dot + 1);
+  }
+  return at[name];
+}
+
+std::string Text(std::string_view name, std::string_view fallback) {
+  const Data value = Get(name);
+  return value ? value.Text() : std::string(fallback);
+}
+
+std::string Secret(std::string_view name) {
+  const char* value = std::getenv(EnvironmentName(name).c_str());
+  return value ? value : Text(name);
+}
+
+void Load(const Data& defaults, const Data& overrides) {
+  Json merged = defaults.Raw();
+  if (overrides) {
+    if (!overrides.IsRecord()) overrides.Fail("expected a record in braces");
+    merged.merge_patch(overrides.Raw());
+  }
+  AppLocal<Loaded>().root = Data(std::move(merged), "settings");
+}
+
+}  // namespace Engine::Settings

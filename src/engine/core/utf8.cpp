@@ -1,0 +1,30 @@
+#include "engine/core/utf8.h"
+
+#include <unicode/utf8.h>
+
+namespace Engine::Utf8 {
+
+std::u32string Decode(std::string_view text) {
+  std::u32string decoded;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (size_t at = 0; at < text.size();) {
+    UChar32 character = 0;
+    U8_NEXT_OR_FFFD(bytes, at, text.size(), character);
+    decoded += static_cast<char32_t>(character);
+  }
+  return decoded;
+}
+
+std::string Encode(std::u32string_view text) {
+  std::string encoded;
+  for (const char32_t character : text) {
+    const bool valid = character <= 0x10ffff && !U_IS_SURROGATE(character);
+    char bytes[U8_MAX_LENGTH];
+    size_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, valid ? character : U'\ufffd');
+    encoded.append(bytes, length);
+  }
+  return encoded;
+}
+
+}  // namespace Engine::Utf8

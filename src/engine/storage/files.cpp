@@ -1,0 +1,104 @@
+#include "engine/storage/files.h"
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Fail(std::string_view action, const fs::path& file, int error = errno) {
+  throw FileError(fmt::format("cannot {} {}: {}", action, file.string(), std::generic_category().message(error)));
+}
+
+struct OpenFile {
+  int descriptor;
+
+  OpenFile(const fs::path& file, int flags) : descriptor(open(file.c_str(), flags | O_CLOEXEC, 0600)) {}
+  OpenFile(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (descriptor >= 0) close(descriptor);
+  }
+};
+
+void WriteAndSync(const fs::path& file, std::string_view bytes) {
+  const OpenFile out(file, O_WRONLY | O_CREAT | O_TRUNC);
+  if (out.descriptor < 0) Fail("write", file);
+  while (!bytes.empty()) {
+    const ssize_t written = write(out.descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno != EINTR) Fail("write", file);
+    if (written > 0) bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  if (fsync(out.descriptor) != 0) Fail("write", file);
+}
+
+}  // namespace
+
+std::optional<std::string> Files::Read(const fs::path& file) {
+  const OpenFile in(file, O_RDONLY);
+  if (in.descriptor < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+  if (in.descriptor < 0) Fail("read", file);
+  std::string bytes;
+  for (char block[16384];;) {
+    const ssize_t count = read(in.descriptor, block, sizeof block);
+    if (count == 0) return bytes;
+    if (count < 0 && errno != EINTR) Fail("read", file);
+    if (count > 0) bytes.append(block, static_cast<size_t>(count));
+  }
+}
+
+void Files::Replace(const fs::path& file, std::string_view bytes) {
+  const fs::path folder = fs::absolute(file).parent_path();
+  std::error_code ignored;  // a folder that cannot be made shows when the file is opened
+  fs::create_directories(folder, ignored);
+
+  const fs::path temporary = file.string() + ".tmp";
+  try {
+    WriteAndSync(temporary, bytes);
+    if (rename(temporary.c_str(), file.c_str()) != 0) Fail("replace", file);
+  } catch (const FileError&) {
+    unlink(temporary.c_str());
+    throw;
+  }
+  if (const OpenFile directory(folder, O_RDONLY | O_DIRECTORY); directory.descriptor >= 0) fsync(directory.descriptor);
+}
+
+fs::path Files::SetAside(const fs::path& file) {
+  fs::path aside = file.string() + ".unreadable";
+  std::error_code ignored;
+  for (int number = 2; fs::exists(aside, ignored); ++number) {
+    aside = fmt::format("{}.unreadable.{}", file.string(), number);
+  }
+  if (rename(file.c_str(), aside.c_str()) != 0) Fail("set aside", file);
+  return aside;
+}
+
+fs::path DefaultDataFolder(std::string_view program) {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') return fs::path(data) / program;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) throw FileError("HOME is not set: name a folder for saved games with --data-dir");
+  return fs::path(home) / ".local/share" / program;
+}
+
+// The folder itself is locked, which also works where nothing can be written.
+FolderLock::FolderLock(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  descriptor_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor_ < 0) Fail("use the data folder", folder, error ? error.value() : errno);
+  if (flock(descriptor_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    close(descriptor_);
+    throw FileError(fmt::format("the game is already running with the saved games in {}", folder.string()));
+  }
+}
+
+FolderLock::~FolderLock() { close(descriptor_); }
+
+}  // namespace Engine
