@@ -8,6 +8,7 @@ namespace Uvro {
 namespace {
 
 constexpr const char* kPitchParameter = "PitchSFX";
+constexpr const char* kEffectsGroup = "Effects";
 
 std::shared_ptr<AudioClip> DrawFrom(const std::vector<std::shared_ptr<AudioClip>>& clips) {
   if (clips.empty()) return nullptr;
@@ -64,6 +65,7 @@ void AudioManager::OnCreated() {
   SetSFXVolume(Preferences::GetFloat(SFX_VOLUME_KEY, SFX_BASE_VOLUME));
   StartMainMenuMusic();
   _externalAudioSource = Object().Add<AudioSource>();
+  if (_mainMixer) _externalAudioSource->output = {_mainMixer, kEffectsGroup};
 }
 
 void AudioManager::PlayAudio(AudioClips pTrack, bool pLoop, bool pSingle, float pVolume, float pPitch,
