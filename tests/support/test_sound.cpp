@@ -16,10 +16,12 @@ std::shared_ptr<AudioClip> Tone(TestApp& app, double seconds) {
   wave += "RIFF";
   put(36 + 2 * frames, 4);
   wave += "WAVEfmt ";
-  for (const auto& [value, bytes] : {std::pair{16, 4}, {1, 2}, {1, 2}, {kRate, 4}, {2 * kRate, 4}, {2, 2}, {16, 2}}) put(value, bytes);
+  for (const auto& [value, bytes] : {std::pair{16, 4}, {1, 2}, {1, 2}, {kRate, 4}, {2 * kRate, 4}, {2, 2}, {16, 2}})
+    put(value, bytes);
   wave += "data";
   put(2 * frames, 4);
-  for (int i = 0; i < frames; ++i) put(static_cast<int>(32767 * kToneLevel * std::sin(2.0 * kPi * kToneHertz * i / kRate)), 2);
+  for (int i = 0; i < frames; ++i)
+    put(static_cast<int>(32767 * kToneLevel * std::sin(2.0 * kPi * kToneHertz * i / kRate)), 2);
 
   const std::string path = fmt::format("tone{}.wav", seconds);
   app.WriteContent(path, wave);
@@ -32,7 +34,9 @@ HeardApp::HeardApp(Setup setup)
         if (setup) setup(options, backends);
       }) {}
 
-LoopbackAudioDevice& HeardApp::Device() { return static_cast<LoopbackAudioDevice&>(*Application::Current().GetBackends().audio); }
+LoopbackAudioDevice& HeardApp::Device() {
+  return static_cast<LoopbackAudioDevice&>(*Application::Current().GetBackends().audio);
+}
 
 Heard HeardApp::Listen(double seconds) {
   RunFor(seconds);

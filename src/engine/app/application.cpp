@@ -4,6 +4,8 @@
 
 #include "engine/app/app.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/audio.h"
+#include "engine/backends/audio_devices.h"
 #include "engine/core/app_local.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -41,6 +43,7 @@ void RunAll(const std::vector<Action>& actions, std::string_view origin) {
 Backends Backends::Real(const WindowOptions& options) {
   Backends backends;
   backends.window = OpenWindow(options);
+  backends.audio = OpenAudioDevice();
   backends.clock = MakeSystemClock();
   backends.desktop = OpenDesktop();
   return backends;
@@ -49,6 +52,7 @@ Backends Backends::Real(const WindowOptions& options) {
 Backends Backends::Null(Int2 screenSize) {
   Backends backends;
   backends.clock = std::make_unique<VirtualClock>();
+  backends.audio = std::make_unique<NullAudioDevice>();
   backends.window = MakeNullWindow(screenSize);
   backends.desktop = std::make_unique<NullDesktop>();
   return backends;
@@ -139,6 +143,7 @@ void Application::RunFrame() {
 
   // Here: camera rig
 
+  AudioSystem::Update(*backends_.audio, AppLocal<Lifecycle>().paused);
   Guarded("drawing", [this] { Draw(); });
   Scheduler::ResumeEndOfFrameWaits();
   backends_.window->Present();

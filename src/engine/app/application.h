@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_device.h"
 #include "engine/backends/clocks.h"
 #include "engine/backends/desktop.h"
 #include "engine/backends/keyring.h"
@@ -20,6 +21,7 @@ namespace Engine {
 
 struct Backends {
   std::unique_ptr<Clock> clock;
+  std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<Window> window;
   std::unique_ptr<Desktop> desktop;
   std::unique_ptr<Network> network = std::make_unique<NullNetwork>();

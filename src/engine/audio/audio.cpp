@@ -204,7 +204,7 @@ void Audio::PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vec3 positio
   source.StartRoutine(DestroyWhenSilent(source));
 }
 
-void AudioSystem::EndFrame(AudioDevice& device, bool inBackground) {
+void AudioSystem::Update(AudioDevice& device, bool inBackground) {
   const float seconds = Time::UnscaledDelta();
   const bool paused = inBackground || Audio::IsListenerPaused();
   const AudioListener* listener = nullptr;

@@ -133,7 +133,7 @@ void PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vec3 position, floa
 // For Application.
 class AudioSystem {
  public:
-  static void EndFrame(AudioDevice& device, bool inBackground);
+  static void Update(AudioDevice& device, bool inBackground);
 };
 
 }  // namespace Engine

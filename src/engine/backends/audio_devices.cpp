@@ -32,7 +32,7 @@ constexpr int kQueuedChunks = 4;
 // Cutting a wave off clicks, so a stopped voice is muted, which OpenAL ramps, and removed after this long.
 constexpr float kReleaseSeconds = 0.1f;
 // OpenAL shares a mono voice out between the speakers; this makes it as loud as the same sound in a stereo file.
-constexpr float kMonoGain = 1.414f;
+constexpr float kMonoGain = 1.679f;
 
 using DeviceHandle = std::unique_ptr<ALCdevice, ALCboolean (*)(ALCdevice*)>;
 using ContextHandle = std::unique_ptr<ALCcontext, void (*)(ALCcontext*)>;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/backends/audio_devices.h"
 #include "support/test_sound.h"
 
 namespace Testing {
@@ -145,6 +146,16 @@ TEST(AudioMixer, AGroupFollowsItsOwnAndItsParentsParameters) {
   EXPECT_FALSE(mixer->SetFloat("unknown", 1));
   EXPECT_TRUE(mixer->SetFloat("all", -80));
   EXPECT_EQ(app.Settled().peak, 0);
+}
+
+TEST(AudioDeviceDeathTest, AMachineWithoutSoundGetsOneLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // OpenAL reads its drivers once a process
+  const auto openWithoutDrivers = [] {
+    setenv("ALSOFT_DRIVERS", "none", 1);
+    OpenAudioDevice()->Present({{.id = 1, .file = "any.ogg"}}, 0.1f);
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(openWithoutDrivers(), testing::ExitedWithCode(0), "^warning: [^\n]*without sound.\n$");
 }
 
 TEST(AudioContent, MistakesAreNamed) {

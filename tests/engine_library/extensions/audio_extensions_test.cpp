@@ -60,9 +60,9 @@ TEST_F(AudioExtensionsTest, ACrossFadeDoesNotRestartWhatAlreadyPlays) {
 }
 
 TEST_F(AudioExtensionsTest, RoutinesEndQuietlyWhenTheirSourceGoes) {
-  const RoutineHandle routines[] = {owner.StartRoutine(FadeOut(source, 5)), owner.StartRoutine(CrossFade(other, source, 5)),
-                                    owner.StartRoutine(StopAfterRoutine(source, 0.2f)),
-                                    owner.StartRoutine(FadeIn(nullptr, 5))};
+  const RoutineHandle routines[] = {
+      owner.StartRoutine(FadeOut(source, 5)), owner.StartRoutine(CrossFade(other, source, 5)),
+      owner.StartRoutine(StopAfterRoutine(source, 0.2f)), owner.StartRoutine(FadeIn(nullptr, 5))};
   source.Object().Destroy();
   app.RunFor(0.3);
   for (const RoutineHandle& routine : routines) EXPECT_FALSE(routine.Running());

@@ -37,7 +37,8 @@ TEST(AudioManager, TheBusiestRunDoesNotClipAndTheSwitchesSilenceIt) {
   HeardApp app;
   const auto audio = AudioManager::Instance();
   audio->PlayMusic(MusicTracks::InGameCity);
-  for (const AudioClips id : {CityAmbience, TorrikRun, Stampede, BoomingPowerup, PoroporoPowerup}) audio->PlayAudio(id, true);
+  for (const AudioClips id : {CityAmbience, TorrikRun, Stampede, BoomingPowerup, PoroporoPowerup})
+    audio->PlayAudio(id, true);
   audio->PlayAudio(TrainSound, true, false, 1, 1, &Make<AudioSource>());
   for (const AudioClips id : {TorrikJump, ObstacleSmash1, CollecteAllLetters, StoatKO, TorrikHit, MajorFanfare}) {
     audio->PlayAudio(id);
