@@ -1,0 +1,48 @@
+// The call-to-action items in use, their downloaded pictures, and the date of the next rate-us popup.
+// The manager sits in the start scene.
+#pragma once
+
+#include <filesystem>
+
+#include "data/cta/cta_config.h"
+#include "shell/common/singleton.h"
+
+namespace Uvro {
+
+// The cloud's list, title data "ctaConfiguration".
+struct DownloadedCTAItems {
+  int version = 0;
+  std::vector<CTAItem> ctaItems;
+
+  static DownloadedCTAItems FromJson(std::string_view text);  // throws ContentError
+};
+
+class TorrikCTAManager : public SingletonPattern<TorrikCTAManager> {
+ public:
+  // Takes the cloud's list when it is newer than the cached one, and then finishes once its pictures have come.
+  // Throws ContentError for a text that is no such list, changing nothing.
+  void RefreshConfig(const std::string& pSerializedString, Action pOnRefreshFinished);
+  void RefreshConfigNoInternet();                                        // the cached list, or the built-in one
+  const std::vector<CTAItem>& GetCTAItems() const { return _ctaItems; }  // empty until a refresh
+
+  void DownloadImages(std::vector<CTAItem> pCTAItems, Action pOnDownloadFinished);  // the missing ones, as PNG
+  static std::string GetSpriteFilename(const std::string& pURL);                    // empty when it has none
+  // Empty for anything but a plain file name.
+  static std::filesystem::path GetDownloadedSpriteFilePath(const std::string& pFileName);
+
+  bool ShouldShowRatingsReviewCTA();               // the first ask arms it for two days later
+  void AddRatingsReviewCTADelay(bool pLongDelay);  // 90 days, or 2
+
+  void Describe(Fields& f) override;
+  void OnStarted() override;
+
+ private:
+  Routine DownloadAll(std::vector<CTAItem> items, Action onFinished);
+  void ShowBlocker(bool shown);
+
+  std::shared_ptr<CTAConfig> _config;
+  Ref<SceneObject> _downloadingBlocker;  // may be absent
+  std::vector<CTAItem> _ctaItems;
+};
+
+}  // namespace Uvro
