@@ -12,9 +12,13 @@ class SystemClock : public Clock {
   UtcTime UtcNow() const override { return std::chrono::system_clock::now(); }
 
   std::chrono::seconds LocalOffset() const override {
-    const std::time_t now = std::time(nullptr);
+    return LocalOffsetAt(std::chrono::floor<std::chrono::seconds>(UtcNow()));
+  }
+  std::chrono::seconds LocalOffsetAt(std::chrono::sys_seconds moment) const override {
+    const std::time_t time = moment.time_since_epoch().count();
     std::tm local{};
-    return std::chrono::seconds(localtime_r(&now, &local) ? local.tm_gmtoff : 0);
+    localtime_r(&time, &local);
+    return std::chrono::seconds(local.tm_gmtoff);
   }
 
   // Frames keep to a schedule, so waking late once does not lower the rate, and a display that paces them slightly

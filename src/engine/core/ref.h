@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -34,6 +35,9 @@ class RefBase {
 
   explicit operator bool() const { return Target() != nullptr; }
   Tracked* Target() const { return life_ ? life_->target : nullptr; }
+  bool Expired() const { return life_ && !life_->target; }  // it had an object, which is gone
+  // An order for keys, which stays as it is when objects die.
+  bool operator<(const RefBase& other) const { return std::less<>()(life_, other.life_); }
 
  protected:
   [[noreturn]] void ThrowNull(const char* user) const;

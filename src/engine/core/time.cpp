@@ -1,13 +1,14 @@
 #include "engine/core/time.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "engine/core/app_local.h"
 
 namespace Engine {
 namespace {
 
-constexpr double kStep = 0.02;
 constexpr double kRounding = 1e-9;
 
 struct TimeState {
@@ -21,9 +22,11 @@ struct TimeState {
   int targetFrameRate = 60;
   int64_t frames = 0;
   int64_t steps = 0;
+  double step = 0.02;
+  double stepOrigin = 0;  // where step 0 would lie, had all steps been this long
   bool inFixedStep = false;
 
-  double StepTime() const { return static_cast<double>(steps) * kStep; }
+  double StepTime() const { return stepOrigin + static_cast<double>(steps) * step; }
 };
 
 TimeState& State() { return AppLocal<TimeState>(); }
@@ -33,23 +36,37 @@ TimeState& State() { return AppLocal<TimeState>(); }
 namespace Time {
 
 double Now() { return State().inFixedStep ? State().StepTime() : State().now; }
-float Delta() { return State().inFixedStep ? kFixedDelta : State().delta; }
+float Delta() { return State().inFixedStep ? static_cast<float>(State().step) : State().delta; }
 double UnscaledNow() { return State().unscaledNow; }
 float UnscaledDelta() { return State().unscaledDelta; }
 double RealSinceStartup() { return State().clock ? State().clock->Seconds() : 0; }
 
 float Scale() { return State().scale; }
 void SetScale(float scale) { State().scale = std::max(scale, 0.0f); }
+
+void SetFixedDelta(float seconds) {
+  if (!(seconds >= 0.001f)) throw std::invalid_argument("a fixed step must last a millisecond or more");
+  TimeState& time = State();
+  const double step = std::round(seconds * 1e6) / 1e6;  // 0.02f is not quite 0.02
+  time.stepOrigin += static_cast<double>(time.steps) * (time.step - step);
+  time.step = step;
+}
+
 int TargetFrameRate() { return State().targetFrameRate; }
 void SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
 
 int64_t FrameCount() { return State().frames; }
 int64_t FixedStepCount() { return State().steps; }
 bool InFixedStep() { return State().inFixedStep; }
-float FixedStepBlend() { return static_cast<float>(std::clamp((State().now - State().StepTime()) / kStep, 0.0, 1.0)); }
+float FixedStepBlend() {
+  return static_cast<float>(std::clamp((State().now - State().StepTime()) / State().step, 0.0, 1.0));
+}
 
 UtcTime UtcNow() { return State().clock ? State().clock->UtcNow() : std::chrono::system_clock::now(); }
 std::chrono::seconds LocalOffset() { return State().clock ? State().clock->LocalOffset() : std::chrono::seconds(0); }
+std::chrono::seconds LocalOffsetAt(std::chrono::sys_seconds moment) {
+  return State().clock ? State().clock->LocalOffsetAt(moment) : std::chrono::seconds(0);
+}
 
 }  // namespace Time
 
@@ -75,7 +92,7 @@ void BeginFrame() {
 
 bool BeginFixedStep() {
   TimeState& time = State();
-  if (time.scale == 0 || time.StepTime() + kStep > time.now + kRounding) return false;
+  if (time.scale == 0 || time.StepTime() + time.step > time.now + kRounding) return false;
   ++time.steps;
   time.inFixedStep = true;
   return true;

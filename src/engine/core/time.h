@@ -10,17 +10,18 @@ using UtcTime = std::chrono::system_clock::time_point;
 
 namespace Time {
 
-inline constexpr float kFixedDelta = 0.02f;
+inline constexpr float kFixedDelta = 0.02f;  // unless SetFixedDelta says otherwise
 inline constexpr float kMaxDelta = 1.0f / 3;
 
 double Now();   // scaled seconds since the start; within a fixed step, that step's time
-float Delta();  // scaled seconds of this frame; within a fixed step, kFixedDelta
+float Delta();  // scaled seconds of this frame; within a fixed step, that step's length
 double UnscaledNow();
 float UnscaledDelta();
 double RealSinceStartup();  // unlike UnscaledNow, goes on within a frame
 
 float Scale();
-void SetScale(float scale);  // at 0 no fixed step runs
+void SetScale(float scale);         // at 0 no fixed step runs
+void SetFixedDelta(float seconds);  // from the next step on; throws unless it is a millisecond or more
 int TargetFrameRate();
 void SetTargetFrameRate(int framesPerSecond);  // 0 for no cap
 
@@ -30,7 +31,8 @@ bool InFixedStep();
 float FixedStepBlend();  // how far this frame lies past the last fixed step, from 0 to 1
 
 UtcTime UtcNow();
-std::chrono::seconds LocalOffset();  // local time minus UTC
+std::chrono::seconds LocalOffset();                                   // local time minus UTC
+std::chrono::seconds LocalOffsetAt(std::chrono::sys_seconds moment);  // with the summer time of that date
 
 }  // namespace Time
 
@@ -40,6 +42,7 @@ class Clock {
   virtual double Seconds() const = 0;  // since the clock was made
   virtual UtcTime UtcNow() const = 0;
   virtual std::chrono::seconds LocalOffset() const = 0;
+  virtual std::chrono::seconds LocalOffsetAt(std::chrono::sys_seconds) const { return LocalOffset(); }
   virtual void AwaitFrame(int targetFrameRate) = 0;  // returns when the next frame is due
 };
 

@@ -21,7 +21,7 @@ struct LayerMask {
 
   static constexpr LayerMask All() { return {~0u}; }
   static LayerMask Of(std::initializer_list<std::string_view> names);
-  constexpr bool Contains(int layer) const { return (bits >> layer) & 1u; }
+  constexpr bool Contains(int layer) const { return layer >= 0 && layer < kLayerCount && ((bits >> layer) & 1u); }
   void Read(const Data& data);  // a list of names, or "all"
 };
 

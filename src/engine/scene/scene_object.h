@@ -19,6 +19,8 @@ class Scene;
 enum class Inactive { Skip, Include };  // whether a search sees inactive objects
 enum class Keep { World, Local };       // which placement stays when the parent changes
 
+enum class HideFlags { None = 0, HideInHierarchy = 1, DontSave = 2 };  // for tools that list or store scenes
+
 class SceneObject final : public Tracked {
  public:
   // Without a parent it is a root of the active scene.
@@ -30,6 +32,7 @@ class SceneObject final : public Tracked {
   std::string name;
   std::string tag;
   int layer = 0;
+  HideFlags hideFlags = HideFlags::None;
 
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const { return active_; }
