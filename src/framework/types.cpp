@@ -1,6 +1,10 @@
 #include "framework/types.h"
 
 #include "engine/core/fields.h"
+#include "framework/loading_controller.h"
+#include "framework/localization_manager.h"
+#include "framework/menus.h"
+#include "framework/messenger.h"
 
 namespace DravelEngine {
 
