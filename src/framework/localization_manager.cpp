@@ -40,8 +40,7 @@ void LocalizationManager::OnCreated() {
   Instance = this;
   Object().KeepAcrossScenes();
   const std::string& locale = App::TheDesktop().System().locale;
-  LoadJsonFile(
-      ParseEnum<LanguageAbbreviation>(locale.substr(0, locale.find('_'))).value_or(LanguageAbbreviation::en));
+  LoadJsonFile(ParseEnum<LanguageAbbreviation>(locale.substr(0, locale.find('_'))).value_or(LanguageAbbreviation::en));
 }
 
 std::string LocalizationManager::GetTranslation(const std::string& pKey) const {

@@ -59,7 +59,9 @@ std::vector<Messenger::Listener> Messenger::ListenersOf(MessageEventType eventTy
   return found->second.listeners;
 }
 
-void Messenger::MarkAsPermanent(MessageEventType eventType) { AppLocal<Table>().permanentMessages.push_back(eventType); }
+void Messenger::MarkAsPermanent(MessageEventType eventType) {
+  AppLocal<Table>().permanentMessages.push_back(eventType);
+}
 
 void Messenger::Cleanup() {
   const auto& permanent = AppLocal<Table>().permanentMessages;
