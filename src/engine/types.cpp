@@ -2,12 +2,14 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/fields.h"
+#include "engine/ui/ui.h"
 
 namespace Engine {
 
 // One type a line, in the order of the alphabet.
 void RegisterEngineTypes() {
   using Types::Register;
+  RegisterWidgetTypes();
   Register<AudioClip>();
   Register<AudioListener>();
   Register<AudioMixer>();

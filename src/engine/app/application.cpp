@@ -14,6 +14,7 @@
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
 #include "engine/types.h"
+#include "engine/ui/ui.h"
 
 namespace Engine {
 namespace {
@@ -132,7 +133,7 @@ void Application::RunFrame() {
     Timekeeper::EndFixedStep();
   }
 
-  // Here: pointer events to widgets
+  Guarded("pointer events", Ui::DispatchPointer);
 
   world.RunFrame();
   Scheduler::ResumeFrameWaits();

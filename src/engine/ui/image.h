@@ -33,6 +33,8 @@ class Image : public Graphic {
   float lip = 0;                     // a darker lower edge, which a press pushes in
   bool hollow = false;               // only the border
 
+  float Sunk(float press) const { return lip * 0.7f * press; }
+
   void Paint(Painter& painter, const Rect& rect) override;
   Vec2 PreferredSize(float width) override;
   void Describe(Fields& f) override;

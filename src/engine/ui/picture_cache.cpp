@@ -1,0 +1,149 @@
+#include "engine/ui/picture_cache.h"
+
+#include "engine/core/time.h"
+
+namespace Engine {
+namespace {
+
+constexpr int kFirstAtlasSide = 1024, kLargestSide = 4096;
+constexpr int kLargestInAtlas = 200;
+constexpr int kFramesBetweenAtlases = 120;  // one that fills sooner was too small
+constexpr float kSpareBytes = 24e6f;        // for large pictures that are not on screen
+constexpr Rect kWhole{Vec2(0), Vec2(1)};
+
+bool IsOpaque(const Bitmap& bitmap) {
+  for (size_t i = 3; i < bitmap.pixels.size(); i += 4) {
+    if (bitmap.pixels[i] < 240) return false;
+  }
+  return true;
+}
+
+bool Covers(const Rect& outer, const Rect& inner) { return inner.Intersection(outer) == inner; }
+
+}  // namespace
+
+void PictureCache::StartAtlas(int leastSide) {
+  int side = atlas_ ? atlas_->Size().x : kFirstAtlasSide;
+  if (atlas_ && Time::FrameCount() - atlasFrame_ < kFramesBetweenAtlases) side *= 2;
+  atlas_ = std::make_shared<Texture>(Int2(std::max(std::min(side, kLargestSide), leastSide)));
+  atlasFrame_ = Time::FrameCount();
+  shelves_.clear();
+  stamps_.clear();
+  for (auto& [sprite, rasters] : pictures_) std::erase_if(rasters.sizes, [](const Raster& r) { return r.inAtlas; });
+}
+
+Region PictureCache::AddToAtlas(Bitmap bitmap) {
+  // A clear pixel lies between neighbours. Heights are rounded up so that shelves are shared.
+  const int width = bitmap.width + 1, height = (bitmap.height + 8) / 8 * 8;
+  const auto fitting = [&]() -> Shelf* {
+    if (!atlas_) return nullptr;
+    const int side = atlas_->Size().x;
+    for (Shelf& shelf : shelves_) {
+      if (shelf.height == height && shelf.used + width <= side) return &shelf;
+    }
+    const int top = shelves_.empty() ? 1 : shelves_.back().top + shelves_.back().height;
+    return top + height <= side && width < side ? &shelves_.emplace_back(Shelf{top, height, 1}) : nullptr;
+  };
+  Shelf* shelf = fitting();
+  if (!shelf) {
+    StartAtlas(std::max(width, height) + 1);
+    shelf = fitting();
+  }
+
+  const Vec2 corner(shelf->used, shelf->top), pixels(bitmap.width, bitmap.height), side = atlas_->Size();
+  shelf->used += width;
+  if (!bitmap.pixels.empty()) atlas_->Write(corner, std::move(bitmap));
+  return {atlas_, {corner / side, (corner + pixels) / side}, pixels};
+}
+
+const Region& PictureCache::Stamp(uint64_t key, const std::function<Bitmap(Vec2&)>& make) {
+  if (const auto found = stamps_.find(key); found != stamps_.end()) return found->second;
+  Vec2 offset;
+  Region region = AddToAtlas(make(offset));
+  region.offset = offset;
+  return stamps_[key] = std::move(region);
+}
+
+PictureCache::Raster PictureCache::MakeRaster(const Sprite& sprite, Vec2 pixels, const Rect& part) {
+  const Int2 size = glm::clamp(Int2(glm::round(pixels * part.Size())), 1, kLargestSide);
+  Bitmap bitmap = sprite.IsVector() ? sprite.RasterisePart(part, size) : sprite.Rasterise(size);
+  Raster raster{{}, pixels, part, std::max(size.x, size.y) <= kLargestInAtlas && part == kWhole};
+  if (raster.inAtlas) {
+    raster.region = AddToAtlas(std::move(bitmap));
+  } else {
+    const bool opaque = IsOpaque(bitmap);
+    const Rect uv{-part.min / part.Size(), (1.0f - part.min) / part.Size()};
+    raster.region = {std::make_shared<Texture>(std::move(bitmap)), uv, size, {}, opaque};
+  }
+  return raster;
+}
+
+Region PictureCache::Picture(const Sprite& sprite, Vec2 pixels, const Rect& needed) {
+  if (const auto& live = sprite.LiveTexture()) return {live, kWhole, live->Size(), {}, sprite.LiveTextureIsOpaque()};
+  if (!sprite.IsVector()) {
+    // Whole halvings keep a photograph even.
+    Vec2 size = sprite.Size();
+    while (size.x >= 2 * pixels.x && size.y >= 2 * pixels.y && size.x > 2) size /= 2.0f;
+    pixels = size;
+  }
+  pixels = glm::max(glm::round(pixels), 1.0f);
+
+  Rasters& rasters = pictures_[&sprite];
+  if (!rasters.sprite) rasters = {&sprite, {}};
+
+  // Several sizes in quick succession mean that it is growing: a somewhat larger raster then serves for a while.
+  const auto recent = std::ranges::count_if(rasters.sizes, [](const Raster& r) {
+    return Time::FrameCount() - r.usedInFrame < 30 && r.usedInFrame != Time::FrameCount();
+  });
+  const bool changing = recent >= 4;
+  Raster* best = nullptr;
+  bool wasCropped = false;
+  for (Raster& raster : rasters.sizes) {
+    const Vec2 ratio = raster.drawnAt / pixels;
+    const bool near = changing && std::min(ratio.x, ratio.y) >= 1 && std::max(ratio.x, ratio.y) <= 1.6f;
+    if (raster.drawnAt != pixels && !near) continue;
+    if (!Covers(raster.part, needed)) {
+      wasCropped = true;
+    } else if (!best || raster.drawnAt == pixels) {
+      best = &raster;
+    }
+  }
+  if (!best) {
+    // A backdrop far wider than the window is rasterised only where it shows, unless it turns out to move.
+    Rect part = kWhole;
+    const bool large = pixels.x * pixels.y > 400e3f;
+    if (sprite.IsVector() && large && !wasCropped && needed.Size().x * needed.Size().y < 0.7f) {
+      const Rect grown{glm::floor(needed.min * pixels - 16.0f) / pixels,
+                       glm::ceil(needed.max * pixels + 16.0f) / pixels};
+      part = grown.Intersection(kWhole);
+    }
+    Raster raster = MakeRaster(sprite, changing && sprite.IsVector() ? glm::round(pixels * 1.3f) : pixels, part);
+    best = &rasters.sizes.emplace_back(std::move(raster));
+  }
+  best->usedInFrame = Time::FrameCount();
+  return best->region;
+}
+
+void PictureCache::Trim() {
+  if (Time::FrameCount() % 30 != 0) return;
+  std::erase_if(pictures_, [](const auto& entry) { return !entry.second.sprite; });
+
+  std::vector<std::pair<int64_t, float>> idle;  // last use, bytes
+  for (const auto& [sprite, rasters] : pictures_) {
+    for (const Raster& r : rasters.sizes) {
+      if (r.inAtlas || r.usedInFrame >= Time::FrameCount() - 1) continue;
+      idle.emplace_back(r.usedInFrame, r.region.pixels.x * r.region.pixels.y * 4);
+    }
+  }
+  std::ranges::sort(idle, std::greater());
+  float kept = 0;
+  for (const auto& [frame, bytes] : idle) {
+    if ((kept += bytes) <= kSpareBytes) continue;
+    for (auto& [sprite, rasters] : pictures_) {
+      std::erase_if(rasters.sizes, [&](const Raster& r) { return !r.inAtlas && r.usedInFrame <= frame; });
+    }
+    break;
+  }
+}
+
+}  // namespace Engine

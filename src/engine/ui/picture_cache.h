@@ -1,0 +1,57 @@
+// The pixels behind widgets. Glyphs, corners and small pictures share one atlas, so that most of a screen is one batch;
+// it starts afresh when full. Large pictures have textures of their own, dropped when long unused.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/sprite.h"
+
+namespace Engine {
+
+struct Region {
+  std::shared_ptr<Texture> texture;
+  Rect uv;  // `min` is the top left
+  Vec2 pixels;
+  Vec2 offset;  // of a glyph: from the pen to its bottom left corner
+  bool opaque = false;
+};
+
+class PictureCache {
+ public:
+  // What `make` gives is kept under the key. A result is valid until the next call.
+  const Region& Stamp(uint64_t key, const std::function<Bitmap(Vec2& offset)>& make);
+  // For drawing at that many pixels. Only `needed` (fractions from the top left) is sure to be there.
+  Region Picture(const Sprite& sprite, Vec2 pixels, const Rect& needed = {Vec2(0), Vec2(1)});
+  void Trim();  // once a frame
+
+ private:
+  struct Raster {
+    Region region;
+    Vec2 drawnAt;
+    Rect part;
+    bool inAtlas = false;
+    int64_t usedInFrame = 0;
+  };
+  struct Rasters {
+    Ref<const Sprite> sprite;
+    std::vector<Raster> sizes;
+  };
+
+  Region AddToAtlas(Bitmap bitmap);
+  void StartAtlas(int leastSide);
+  Raster MakeRaster(const Sprite& sprite, Vec2 pixels, const Rect& part);
+
+  std::shared_ptr<Texture> atlas_;
+  int64_t atlasFrame_ = 0;
+  struct Shelf {
+    int top, height, used;
+  };
+  std::vector<Shelf> shelves_;
+  std::unordered_map<uint64_t, Region> stamps_;
+  std::unordered_map<const Sprite*, Rasters> pictures_;
+};
+
+}  // namespace Engine

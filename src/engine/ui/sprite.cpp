@@ -1,0 +1,152 @@
+#include "engine/ui/sprite.h"
+
+#include <SDL_image.h>
+#include <fmt/core.h>
+
+#include <charconv>
+
+namespace Engine {
+namespace {
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+constexpr int kLongestSide = 8192;
+
+SDL_RWops* Open(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
+
+Bitmap Decode(const std::string& bytes, const char* type = nullptr) {
+  const Surface loaded(IMG_LoadTyped_RW(Open(bytes), 1, type), SDL_FreeSurface);
+  if (!loaded) return {};
+  const Surface surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+  if (!surface) return {};
+
+  Bitmap bitmap(surface->w, surface->h);
+  uint8_t* to = bitmap.pixels.data();
+  for (int y = 0; y < bitmap.height; ++y) {
+    const uint8_t* from = static_cast<const uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+    for (int x = 0; x < bitmap.width; ++x, from += 4, to += 4) {
+      for (int c = 0; c < 3; ++c) to[c] = static_cast<uint8_t>((from[c] * from[3] + 127) / 255);
+      to[3] = from[3];
+    }
+  }
+  return bitmap;
+}
+
+// Each new pixel is the mean of those it covers.
+Bitmap Resample(const Bitmap& source, Int2 size) {
+  Bitmap result(size.x, size.y);
+  uint8_t* to = result.pixels.data();
+  for (int y = 0; y < size.y; ++y) {
+    const int top = y * source.height / size.y, bottom = std::max((y + 1) * source.height / size.y, top + 1);
+    for (int x = 0; x < size.x; ++x) {
+      const int left = x * source.width / size.x, right = std::max((x + 1) * source.width / size.x, left + 1);
+      int64_t sum[4] = {};
+      for (int row = top; row < bottom; ++row) {
+        const uint8_t* from = &source.pixels[static_cast<size_t>(row * source.width + left) * 4];
+        for (int i = 0; i < (right - left) * 4; ++i) sum[i % 4] += from[i];
+      }
+      for (int64_t total : sum) *to++ = static_cast<uint8_t>(total / ((bottom - top) * (right - left)));
+    }
+  }
+  return result;
+}
+
+std::vector<float> NumbersOf(std::string_view tag, std::string_view attribute) {
+  std::vector<float> numbers;
+  for (size_t at = tag.find(attribute); at != tag.npos; at = tag.find(attribute, at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    const char *next = tag.data() + at + attribute.size() + 1, *end = tag.data() + tag.size();
+    for (float number = 0; next < end; ++next) {
+      if (*next == ' ' || *next == ',') continue;
+      const auto parsed = std::from_chars(next, end, number);
+      if (parsed.ec != std::errc()) break;
+      numbers.push_back(number);
+      next = parsed.ptr - 1;
+    }
+    break;
+  }
+  return numbers;
+}
+
+// The size that a PNG or JPEG file declares, so that a huge one is refused before it is decoded.
+Int2 DeclaredSize(std::string_view bytes) {
+  const auto number = [&](size_t at, size_t length) {
+    int64_t value = 0;
+    for (size_t i = at; i < at + length && i < bytes.size(); ++i) value = value * 256 + static_cast<uint8_t>(bytes[i]);
+    return static_cast<int>(std::min<int64_t>(value, 1 << 30));
+  };
+  if (bytes.starts_with("\x89PNG")) return {number(16, 4), number(20, 4)};
+  if (!bytes.starts_with("\xff\xd8")) return {};
+  for (size_t at = 2; at + 9 < bytes.size() && number(at, 1) == 0xff;
+       at += 2 + static_cast<size_t>(number(at + 2, 2))) {
+    const int marker = number(at + 1, 1);
+    if (marker >= 0xc0 && marker <= 0xc2) return {number(at + 7, 2), number(at + 5, 2)};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
+  std::string bytes = Assets::ReadBytes(path);
+  if (!path.ends_with(".svg")) {
+    auto sprite = FromBytes(std::move(bytes));
+    if (!sprite) throw ContentError(path + ": not a PNG or JPEG picture");
+    return sprite;
+  }
+
+  const size_t start = bytes.find("<svg"), end = bytes.find('>', start);
+  if (end == bytes.npos) throw ContentError(path + ": not an SVG picture");
+  const std::string_view tag = std::string_view(bytes).substr(start, end - start);
+  const auto box = NumbersOf(tag, "viewBox="), width = NumbersOf(tag, "width="), height = NumbersOf(tag, "height=");
+
+  auto sprite = std::make_shared<Sprite>();
+  if (box.size() == 4) {
+    sprite->viewBox_ = {{box[0], box[1]}, {box[0] + box[2], box[1] + box[3]}};
+  } else if (!width.empty() && !height.empty()) {
+    sprite->viewBox_.max = {width[0], height[0]};
+  }
+  if (sprite->viewBox_.Empty()) throw ContentError(path + ": the picture has no size");
+  sprite->size_ = sprite->viewBox_.Size();
+  sprite->bodyStart_ = end + 1;
+  sprite->bytes_ = std::move(bytes);
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::FromBytes(std::string bytes) {
+  const Int2 size = DeclaredSize(bytes);
+  if (std::min(size.x, size.y) < 1 || std::max(size.x, size.y) > kLongestSide) return nullptr;
+  if (Decode(bytes).pixels.empty()) return nullptr;
+  auto sprite = std::make_shared<Sprite>();
+  sprite->size_ = size;
+  sprite->bytes_ = std::move(bytes);
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, bool opaque) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->size_ = glm::max(texture->Size(), 1);
+  sprite->texture_ = std::move(texture);
+  sprite->opaque_ = opaque;
+  return sprite;
+}
+
+Bitmap Sprite::Rasterise(Int2 box) const {
+  if (bytes_.empty()) return {};
+  const Vec2 scale = Vec2(box) / size_;
+  const Int2 size = glm::clamp(Int2(glm::round(size_ * std::min(scale.x, scale.y))), 1, kLongestSide);
+  if (IsVector()) return RasterisePart({Vec2(0), Vec2(1)}, size);
+  Bitmap whole = Decode(bytes_);
+  return whole.pixels.empty() || size == Int2(size_) ? whole : Resample(whole, size);
+}
+
+Bitmap Sprite::RasterisePart(const Rect& part, Int2 pixels) const {
+  const Vec2 corner = viewBox_.min + part.min * size_, extent = part.Size() * size_;
+  const std::string tag =
+      fmt::format(R"(<svg width="{}" height="{}" viewBox="{} {} {} {}" preserveAspectRatio="none">)", pixels.x,
+                  pixels.y, corner.x, corner.y, extent.x, extent.y);
+  Bitmap bitmap = Decode(tag + bytes_.substr(bodyStart_), "SVG");
+  return bitmap.pixels.empty() ? Bitmap(pixels.x, pixels.y) : bitmap;
+}
+
+}  // namespace Engine

@@ -1,0 +1,315 @@
+#include <gmock/gmock.h>
+
+#include "engine/render/draw_list.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/widgets.h"
+#include "support/test_app.h"
+
+namespace Testing {
+namespace {
+
+using testing::ElementsAre;
+
+// At the reference size a unit is a pixel.
+class Widgets : public testing::Test {
+ protected:
+  explicit Widgets(Int2 size = {1080, 1920})
+      : app([size](AppOptions&, Backends& backends) { backends.window = MakeNullWindow(size); }) {}
+
+  void Show(const std::string& children) { root = app.Load(R"([{"Canvas": {}, "children": [)" + children + "]}]"); }
+  template <class T>
+  T& The(std::string_view name) {
+    return *root->FindDescendant(name)->Get<T>();
+  }
+  Vec4 Corners(std::string_view name) {
+    const Rect rect = The<RectTransform>(name).ScreenRect();
+    return glm::round(Vec4(rect.min, rect.max));
+  }
+  void CountClicks(const std::string& name) {
+    The<Button>(name).onClick.Add(nullptr, [this, name] { clicks.push_back(name); });
+  }
+  void Finger(InputEvent::Type type, Vec2 pixel) {
+    Input::Send({type, Key::None, 0, pixel});
+    app.Step();
+  }
+  void Drag(Vec2 from, Vec2 to) {
+    Finger(InputEvent::Type::FingerDown, from);
+    for (float t = 0.1f; t < 1.05f; t += 0.1f) Finger(InputEvent::Type::FingerMove, Lerp(from, to, t));
+    Finger(InputEvent::Type::FingerUp, to);
+  }
+  void Type(std::string text) {
+    Input::Send({.type = InputEvent::Type::Text, .text = std::move(text)});
+    app.Step();
+  }
+  DrawList Drawn() {
+    DrawList list;
+    Ui::Draw(list);
+    return list;
+  }
+
+  TestApp app;
+  Ref<SceneObject> root;
+  std::vector<std::string> clicks;
+};
+
+struct WidgetsInAWideWindow : Widgets {
+  WidgetsInAWideWindow() : Widgets({1920, 960}) {}
+};
+
+TEST_F(Widgets, AnchorsPlaceRectangles) {
+  const std::pair<std::string, Vec4> cases[] = {
+      {R"({})", {0, 0, 1080, 1920}},
+      {R"({"size": [200, 100]})", {440, 910, 640, 1010}},
+      {R"({"anchor": "top-right", "at": [-20, -30], "size": 100})", {960, 1790, 1060, 1890}},
+      {R"({"anchor": "bottom", "size": [0, 200], "margin": [40, 10]})", {40, 10, 1040, 210}},
+      {R"({"margin": [1, 2, 3, 4]})", {1, 4, 1077, 1918}},
+      {R"({"anchor": [0.5, 0, 1, 0.5], "size": -20})", {550, 10, 1070, 950}},
+      {R"({"anchor": "left", "pivot": "right", "at": [300, 0], "size": 100})", {200, 910, 300, 1010}},
+      {R"({"anchor": "bottom-left", "size": [100, 50]}, "scale": 2, "rotation": [0, 0, 90])", {-100, 0, 0, 200}}};
+  std::string children;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    children += fmt::format(R"({}{{"name": "{}", "RectTransform": {}}})", i ? "," : "", i, cases[i].first);
+  }
+  Show(children);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(Corners(std::to_string(i)), cases[i].second) << cases[i].first;
+
+  The<RectTransform>("0").SetOffsetMax({-30, -50});
+  EXPECT_EQ(Corners("0"), Vec4(0, 0, 1050, 1870));
+  The<RectTransform>("1").SetSizeDelta({0, 100});
+  EXPECT_EQ(Corners("1"), Vec4(540, 910, 540, 1010)) << "a bar that shrinks to nothing must not stretch";
+}
+
+TEST_F(WidgetsInAWideWindow, TheCanvasIsCentredAndABackdropHidesTheWorld) {
+  Show(R"({"name": "column", "RectTransform": {}, "Image": {}},
+          {"name": "backdrop", "active": false, "RectTransform": {"anchor": "window"}, "Image": {}, "CanvasGroup": {}},
+          {"name": "mover", "RectTransform": {"anchor": "top", "size": 10}})");
+  EXPECT_EQ(Corners("column"), Vec4(690, 0, 1230, 960));
+  EXPECT_EQ(Corners("backdrop"), Vec4(0, 0, 1920, 960));
+  EXPECT_EQ(The<RectTransform>("mover").AnchoredPositionAt({1000, 900}), Vec2(80, -120));
+
+  EXPECT_FALSE(Drawn().hidesWorld);
+  The<Image>("backdrop").SetActive(true);
+  EXPECT_TRUE(Drawn().hidesWorld);
+  EXPECT_EQ(Drawn().vertices.size(), 4u) << "what it covers is not drawn";
+  The<CanvasGroup>("backdrop").alpha = 0.9f;
+  EXPECT_FALSE(Drawn().hidesWorld);
+}
+
+TEST_F(Widgets, LayoutsFollowTheirActiveChildren) {
+  Show(R"({"name": "column", "RectTransform": {"anchor": "top-left", "size": [500, 0], "fit": "Height"},
+           "VerticalLayout": {"padding": 10, "spacing": 20}, "children": [
+            {"name": "a", "RectTransform": {"size": [100, 50]}},
+            {"RectTransform": {"size": 999, "ignoreLayout": true}},
+            {"name": "row", "RectTransform": {}, "HorizontalLayout": {"spacing": 10}, "children": [
+              {"name": "b", "RectTransform": {"size": [70, 80]}}, {"name": "c", "RectTransform": {"grow": 1}}]},
+            {"RectTransform": {}, "GridLayout": {"cell": [200, 30], "align": "left"}, "children": [
+              {"RectTransform": {}}, {"RectTransform": {}}, {"name": "d", "RectTransform": {}}]}]})");
+  EXPECT_EQ(Corners("a"), Vec4(200, 1860, 300, 1910));
+  EXPECT_EQ(Corners("b"), Vec4(10, 1760, 80, 1840));
+  EXPECT_EQ(Corners("c"), Vec4(90, 1760, 490, 1840));
+  EXPECT_EQ(Corners("d"), Vec4(10, 1680, 210, 1710));
+  EXPECT_EQ(Corners("column"), Vec4(0, 1670, 500, 1920));
+  The<RectTransform>("a").SetActive(false);
+  EXPECT_EQ(Corners("column"), Vec4(0, 1740, 500, 1920));
+}
+
+TEST_F(Widgets, TheTopmostWidgetTakesThePointer) {
+  Show(R"({"name": "popup", "active": false, "Canvas": {"order": 5}, "CanvasGroup": {}, "Blocker": {},
+           "children": [{"name": "ok", "RectTransform": {"size": 100}, "Button": {}}]},
+          {"name": "play", "RectTransform": {"size": 400}, "Button": {}, "children": [{"Blocker": {}}]},
+          {"Image": {}})");
+  CountClicks("ok");
+  CountClicks("play");
+  app.Tap({540, 960});
+  The<Canvas>("popup").SetActive(true);
+  app.Tap({540, 960});
+  app.Tap({400, 960});
+  EXPECT_THAT(clicks, ElementsAre("play", "ok"));
+  EXPECT_FALSE(Ui::FindTapPoint("play"));
+  EXPECT_TRUE(Ui::FindTapPoint("popup/ok"));
+
+  clicks.clear();
+  The<CanvasGroup>("popup").interactable = false;
+  app.Tap({540, 960});
+  EXPECT_TRUE(Ui::Tappables().empty());
+  The<CanvasGroup>("popup").blocksPointer = false;
+  Drag({540, 960}, {540, 100});
+  EXPECT_THAT(clicks, ElementsAre()) << "released outside";
+  app.Tap({540, 960});
+  EXPECT_THAT(clicks, ElementsAre("play"));
+}
+
+TEST_F(Widgets, AButtonHiddenOrDestroyedUnderTheFingerDoesNotClick) {
+  Show(R"({"name": "a", "Button": {}}, {"name": "b", "Button": {}})");
+  CountClicks("a");
+  CountClicks("b");
+  Finger(InputEvent::Type::FingerDown, {5, 5});
+  The<Button>("b").SetActive(false);
+  Finger(InputEvent::Type::FingerUp, {5, 5});
+  Finger(InputEvent::Type::FingerDown, {5, 5});
+  The<Button>("a").Object().DestroyNow();
+  Finger(InputEvent::Type::FingerUp, {5, 5});
+  EXPECT_THAT(clicks, ElementsAre());
+}
+
+TEST_F(Widgets, AListScrollsWithoutClickingWhatWasGrabbed) {
+  std::string rows;
+  for (int i = 0; i < 20; ++i) {
+    rows +=
+        fmt::format(R"({}{{"name": "row{}", "RectTransform": {{"size": [0, 200]}}, "Button": {{}}}})", i ? "," : "", i);
+  }
+  Show(R"({"name": "list", "RectTransform": {"anchor": "top", "size": [0, 1000]}, "ScrollView": {}, "children": [
+           {"name": "content", "RectTransform": {"anchor": "top", "fit": "Height"}, "VerticalLayout": {},
+            "children": [)" +
+       rows + "]}]}");
+  for (int i = 0; i < 20; ++i) CountClicks(fmt::format("row{}", i));
+  const ScrollView& list = The<ScrollView>("list");
+
+  app.Tap({540, 500});
+  Drag({540, 1000}, {540, 1300});
+  EXPECT_THAT(clicks, ElementsAre()) << "neither a masked row nor a dragged one";
+  app.RunFor(3);
+  EXPECT_GT(list.Offset(), 500) << "it glides on";
+
+  Drag({540, 1900}, {540, 0});
+  app.RunFor(3);
+  EXPECT_EQ(list.Offset(), 0) << "it springs back from beyond the end";
+
+  Finger(InputEvent::Type::Hover, {540, 1500});
+  Finger(InputEvent::Type::Wheel, {0, -100});
+  EXPECT_EQ(list.Offset(), 3000);
+  app.Tap(Ui::FindTapPoint("row7").value());
+  EXPECT_THAT(clicks, ElementsAre("row7"));
+}
+
+TEST_F(Widgets, AToggleGroupKeepsOneOnAndASliderFollowsTheFinger) {
+  Show(R"({"ToggleGroup": {}, "children": [
+            {"name": "a", "RectTransform": {"anchor": "top", "size": 100}, "Toggle": {"isOn": true}},
+            {"name": "b", "RectTransform": {"size": 100}, "Toggle": {}, "children": [{"name": "whenOn"}]}]},
+          {"name": "slider", "RectTransform": {"anchor": "bottom-left", "size": [1000, 100]},
+           "Slider": {"maxValue": 10, "wholeNumbers": true}, "children": [{"name": "fill", "RectTransform": {}}]})");
+  std::vector<bool> heard;
+  for (const char* name : {"a", "b"})
+    The<Toggle>(name).onValueChanged.Add(nullptr, [&](bool on) { heard.push_back(on); });
+  EXPECT_FALSE(The<Toggle>("b").whenOn->ActiveSelf());
+  app.Tap({540, 960});
+  app.Tap({540, 960});
+  EXPECT_THAT(heard, ElementsAre(false, true));
+  EXPECT_TRUE(The<Toggle>("b").whenOn->ActiveSelf());
+
+  Drag({100, 50}, {680, 400});
+  EXPECT_EQ(The<Slider>("slider").Value(), 7);
+  EXPECT_EQ(Corners("fill"), Vec4(0, 0, 700, 100));
+}
+
+TEST_F(Widgets, AnInputFieldEditsWholeCharactersAndKeepsASecret) {
+  Show(R"({"name": "field", "RectTransform": {"size": [600, 100]}, "InputField": {"masked": true, "characterLimit": 6},
+           "children": [{"name": "label", "Text": {}}]})");
+  InputField& field = The<InputField>("field");
+  Type("unheard");
+  app.Tap({540, 960});
+  Type("añé");
+  app.Press(Key::Left);
+  app.Press(Key::Backspace);
+  EXPECT_EQ(field.text, "aé");
+
+  app.Desktop().clipboard = "1\n23456";
+  Input::Send({InputEvent::Type::KeyDown, Key::LeftControl});
+  app.Press(Key::V);
+  app.Press(Key::C);
+  EXPECT_EQ(field.text, "a1234é");
+  EXPECT_EQ(app.Desktop().clipboard, "1\n23456");
+  EXPECT_THAT(Ui::VisibleTexts(), ElementsAre("••••••"));
+  app.Tap({5, 5});
+  EXPECT_FALSE(Ui::IsTyping());
+}
+
+TEST_F(Widgets, TextWrapsThenShrinksThenEndsInAnEllipsis) {
+  Show(R"({"name": "label", "RectTransform": {"size": [400, 100]}, "Text": {"size": 80}})");
+  Text& label = The<Text>("label");
+  const auto expectInside = [&] {
+    const DrawList list = Drawn();
+    EXPECT_FALSE(list.vertices.empty());
+    for (const auto& vertex : list.vertices) {
+      ASSERT_TRUE((Rect{{332, 900}, {748, 1020}}.Contains(vertex.position))) << label.text;
+    }
+  };
+  label.text = "one two three four five";
+  EXPECT_FLOAT_EQ(label.PreferredSize(0).y, 96);
+  EXPECT_FLOAT_EQ(label.PreferredSize(400).y, 3 * 96);
+  EXPECT_FALSE(label.IsCutShort());
+  expectInside();
+  for (const bool wrap : {true, false}) {
+    label.wrap = wrap;
+    label.text = std::string(300, 'W');
+    EXPECT_TRUE(label.IsCutShort());
+    expectInside();
+  }
+}
+
+TEST_F(Widgets, MarkupIsReadOnlyWhereItIsMeant) {
+  Show(R"({"name": "label", "Text": {}})");
+  Text& label = The<Text>("label");
+  const std::pair<std::string, std::string> cases[] = {
+      {"a<color=#f00>b</color><br><size=20>c</size><sprite=7>", "ab\nc"},
+      {"1 < 2 <b> <color=nonsense> <size=nan> <", "1 < 2 <b> <color=nonsense> <size=nan> <"},
+      {"</color></size><size=1e30>x<size=-5>y", "xy"},
+      {Text::Escape("<size=900>me"), "<size=900>me"},
+      {std::string("\xff\0\x07z\u0416\U0010FFFF", 10), "\uFFFDz\u0416\U0010FFFF"}};
+  for (const auto& [text, shown] : cases) {
+    label.text = text;
+    EXPECT_EQ(label.Shown(), shown);
+    EXPECT_FALSE(Drawn().vertices.empty());
+  }
+  label.text = "AV<color=#00000000>AV</color>";
+  EXPECT_EQ(Drawn().vertices.size(), 8u);
+  const float typing = label.PreferredSize(0).x;
+  label.text = "AVAV";
+  EXPECT_EQ(label.PreferredSize(0).x, typing) << "letters must not move as they are revealed";
+  label.rich = false;
+  label.text = "<br>";
+  EXPECT_EQ(label.Shown(), "<br>");
+}
+
+TEST_F(Widgets, FillsShowTheirShareOfAPicture) {
+  app.WriteContent("square.svg", R"(<svg viewBox="0 0 10 10"><rect width="10" height="10" fill="red"/></svg>)");
+  Show(R"({"name": "image", "RectTransform": {"size": 100}, "Image": {"sprite": "square.svg"}})");
+  Image& image = The<Image>("image");
+  for (const auto& [direction, amount, centerOfMass] : {std::tuple{FillDirection::Right, 0.5f, Vec2(-25, 0)},
+                                                        {FillDirection::Down, 0.2f, {0, 40}},
+                                                        {FillDirection::Clockwise, 0.25f, {25, 25}},
+                                                        {FillDirection::Anticlockwise, 0.75f, {-8.33f, -8.33f}}}) {
+    image.fillDirection = direction;
+    image.fillAmount = amount;
+    const DrawList list = Drawn();
+    float area = 0;
+    Vec2 moment;
+    for (size_t i = 0; i < list.indices.size(); i += 3) {
+      const auto corner = [&](size_t n) { return list.vertices[list.indices[i + n]].position - Vec2(540, 960); };
+      const float part = std::abs(glm::determinant(glm::mat2(corner(1) - corner(0), corner(2) - corner(0)))) / 2;
+      area += part;
+      moment += part * (corner(0) + corner(1) + corner(2)) / 3.0f;
+    }
+    EXPECT_NEAR(area, amount * 10000, 1);
+    EXPECT_LT(glm::distance(moment / area, centerOfMass), 0.1f) << EnumName(direction);
+  }
+}
+
+TEST_F(Widgets, PicturesAreRasterisedOnceAtTheSizeTheyAreDrawn) {
+  app.WriteContent("wide.svg", R"(<svg viewBox="0 0 40 10"><rect width="40" height="10" fill="red"/></svg>)");
+  Show(R"({"name": "image", "RectTransform": {"size": 800}, "Image": {"sprite": "wide.svg"}})");
+  const auto texture = Drawn().batches.at(0).texture;
+  EXPECT_EQ(texture->Size(), Int2(800, 200));
+  The<Image>("image").Object().SetLocalScale(Vec3(1.1f));
+  EXPECT_EQ(Drawn().batches.at(0).texture, texture);
+
+  The<Image>("image").mode = ImageMode::Cover;
+  EXPECT_LT(Drawn().batches.at(0).texture->Size().x, 900) << "only the part that shows";
+
+  EXPECT_FALSE(Sprite::FromBytes("<svg viewBox='0 0 1 1'/>"));
+  EXPECT_FALSE(Sprite::FromBytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1broken", 30)));
+}
+
+}  // namespace
+}  // namespace Testing
