@@ -20,7 +20,7 @@ class Blackboard {
  public:
   template <class T, class Owner, class Handler>
   void Subscribe(Owner* pOwner, Handler pAction) {
-    const auto call = [pOwner, pAction](const void* message) {
+    const auto call = [=](const void* message) {
       const T& msg = *static_cast<const T*>(message);
       if constexpr (std::is_invocable_v<Handler, Owner*, const T&>) {
         std::invoke(pAction, pOwner, msg);

@@ -1,5 +1,6 @@
 #include "engine/core/utf8.h"
 
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 namespace Engine::Utf8 {
@@ -25,6 +26,12 @@ std::string Encode(std::u32string_view text) {
     encoded.append(bytes, length);
   }
   return encoded;
+}
+
+std::string ToUpper(std::string_view text) {
+  std::u32string characters = Decode(text);
+  for (char32_t& character : characters) character = static_cast<char32_t>(u_toupper(static_cast<UChar32>(character)));
+  return Encode(characters);
 }
 
 }  // namespace Engine::Utf8
