@@ -1,0 +1,154 @@
+#include "data/cta/cta_manager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "data/cloud_text.h"
+#include "data/constants.h"
+#include "engine/core/dates.h"
+#include "engine/net/web.h"
+#include "engine/render/graphics.h"
+#include "engine/storage/files.h"
+#include "engine/storage/preferences.h"
+#include "engine/ui/sprite.h"
+
+namespace Uvro {
+namespace {
+
+constexpr char kCachedListKey[] = "DOWNLOADED_CTA_CONFIG_KEY";
+constexpr char kRatingDateKey[] = "DATE_TO_SHOW_KEY";
+constexpr std::chrono::days kShortDelay{2}, kLongDelay{90};
+
+std::optional<DownloadedCTAItems> CachedList() {
+  if (!Preferences::HasKey(kCachedListKey)) return std::nullopt;
+  try {
+    return DownloadedCTAItems::FromJson(Preferences::GetString(kCachedListKey));
+  } catch (const ContentError& error) {
+    Log::Warning("The cached call-to-action list is ignored: {}", error.what());
+    return std::nullopt;
+  }
+}
+
+// A name, a dot, and three or four letters, digits or underscores.
+bool LooksLikeFileName(std::string_view text) {
+  const size_t dot = text.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  const std::string_view ending = text.substr(dot + 1);
+  return (ending.size() == 3 || ending.size() == 4) &&
+         std::ranges::all_of(ending, [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+bool IsWebAddress(std::string_view address) {
+  std::string scheme(address.substr(0, 8));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme.starts_with("http://") || scheme.starts_with("https://");
+}
+
+Routine Download(std::string address) {
+  const auto file = TorrikCTAManager::GetDownloadedSpriteFilePath(TorrikCTAManager::GetSpriteFilename(address));
+  if (file.empty() || !IsWebAddress(address)) {
+    if (!address.empty()) Log::Warning("Not the web address of a picture: {}", address);
+    co_return;
+  }
+  if (std::error_code ignored; std::filesystem::exists(file, ignored)) {
+    Log::Info("Using already downloaded image at: {}", file.string());
+    co_return;
+  }
+  const WebReply reply = co_await Web::Fetch(WebRequest::Get(address));
+  const auto picture = reply.Succeeded() ? Sprite::FromBytes(reply.body) : nullptr;
+  if (!picture) {
+    Log::Error("Error: {}", reply.Succeeded() ? "the reply is not a picture" : reply.Error());
+    co_return;
+  }
+  try {
+    Files::Replace(file, Graphics::EncodePng(picture->Rasterise(Int2(picture->Size()))));
+  } catch (const std::runtime_error& error) {
+    Log::Error("Error: {}", error.what());
+  }
+}
+
+}  // namespace
+
+DownloadedCTAItems DownloadedCTAItems::FromJson(std::string_view text) {
+  const Data data = Data::Parse(text, "ctaConfiguration");
+  if (!data.IsRecord()) data.Fail("expected a record");
+  DownloadedCTAItems list;
+  if (data["version"]) list.version = data["version"].Int();
+  for (const Data& item : data["ctaItems"].Items()) ReadKnownFields(Fields::Of(list.ctaItems.emplace_back()), item);
+  return list;
+}
+
+void TorrikCTAManager::Describe(Fields& f) {
+  SingletonPattern::Describe(f);
+  f("_config", _config);
+  f("_downloadingBlocker", _downloadingBlocker);
+}
+
+void TorrikCTAManager::OnStarted() { ShowBlocker(false); }
+
+void TorrikCTAManager::ShowBlocker(bool shown) {
+  if (_downloadingBlocker) _downloadingBlocker->SetActive(shown);
+}
+
+void TorrikCTAManager::RefreshConfig(const std::string& pSerializedString, Action pOnRefreshFinished) {
+  DownloadedCTAItems cloud = DownloadedCTAItems::FromJson(pSerializedString);
+  if (auto cached = CachedList(); cached && cached->version >= cloud.version) {
+    _ctaItems = std::move(cached->ctaItems);
+    if (pOnRefreshFinished) pOnRefreshFinished();
+    return;
+  }
+  Preferences::SetInt(Constants::CTAIndex, 0);
+  Preferences::SetString(kCachedListKey, pSerializedString);
+  _ctaItems = std::move(cloud.ctaItems);
+  DownloadImages(_ctaItems, std::move(pOnRefreshFinished));
+}
+
+void TorrikCTAManager::RefreshConfigNoInternet() {
+  const auto cached = CachedList();
+  _ctaItems = cached ? cached->ctaItems : _config->ctaItems;
+}
+
+void TorrikCTAManager::DownloadImages(std::vector<CTAItem> pCTAItems, Action pOnDownloadFinished) {
+  StartRoutine(DownloadAll(std::move(pCTAItems), std::move(pOnDownloadFinished)));
+}
+
+Routine TorrikCTAManager::DownloadAll(std::vector<CTAItem> items, Action onFinished) {
+  ShowBlocker(true);
+  for (const CTAItem& item : items) co_await Download(item.ctaSpriteURL);
+  ShowBlocker(false);
+  if (onFinished) onFinished();
+}
+
+std::string TorrikCTAManager::GetSpriteFilename(const std::string& pURL) {
+  std::string address = pURL;
+  for (size_t at = address.find("%2F"); at != std::string::npos; at = address.find("%2F", at)) {
+    address.replace(at, 3, "/");
+  }
+  // The first piece that looks like a file and is not a folder on the way.
+  for (std::string_view rest = address;;) {
+    const size_t end = rest.find_first_of("/\\&?");
+    const bool last = end == std::string_view::npos;
+    const std::string_view piece = rest.substr(0, end);
+    if ((last || rest[end] == '?' || rest[end] == '&') && LooksLikeFileName(piece)) return std::string(piece);
+    if (last) return {};
+    rest.remove_prefix(end + 1);
+  }
+}
+
+std::filesystem::path TorrikCTAManager::GetDownloadedSpriteFilePath(const std::string& pFileName) {
+  const auto forbidden = [](unsigned char c) { return c == '/' || c == '\\' || c < ' '; };
+  if (pFileName.empty() || pFileName == "." || pFileName == ".." || std::ranges::any_of(pFileName, forbidden)) return {};
+  return App::DataFolder() / "CTA_Images" / pFileName;
+}
+
+void TorrikCTAManager::AddRatingsReviewCTADelay(bool pLongDelay) {
+  Preferences::SetString(kRatingDateKey, Dates::ToRoundTrip(Time::UtcNow() + (pLongDelay ? kLongDelay : kShortDelay)));
+}
+
+bool TorrikCTAManager::ShouldShowRatingsReviewCTA() {
+  const auto due = Dates::ParseRoundTrip(Preferences::GetString(kRatingDateKey));
+  if (!due) AddRatingsReviewCTADelay(false);
+  return due && Time::UtcNow() > *due;
+}
+
+}  // namespace Uvro

@@ -1,0 +1,246 @@
+#include "data/save/save_load_manager.h"
+
+#include <openssl/sha.h>
+
+#include <algorithm>
+
+#include "data/cosmetics/appearance_config.h"
+#include "data/resources_board.h"
+#include "data/save/player_data.h"
+#include "engine/storage/preferences.h"
+#include "services/cloud/playfab_manager.h"
+
+namespace Uvro {
+namespace {
+
+constexpr char kCloudKey[] = "save";
+
+int SumWithinLimits(int amount, int change) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{amount} + change, 0, std::numeric_limits<int>::max()));
+}
+
+std::string RedeemKey(int zone, int level) { return fmt::format("{}_{}", zone, level); }
+
+std::string IdOf(const SaveLoadManager::Item& item) { return item ? item->uniqueId : ""; }
+
+// Stands for "this text is the cloud copy of the account that is logged in".
+std::string CloudDigest(const std::string& text) {
+  const std::string subject = PlayFabManager::Instance->PlayFabID + "\n" + text;
+  unsigned char hash[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(subject.data()), subject.size(), hash);
+  std::string digest;
+  for (const unsigned char byte : hash) digest += fmt::format("{:02x}", byte);
+  return digest;
+}
+
+// Before there was a slot, feathers, seeds and the two skins had preferences of their own.
+SaveSlotStructure NewSlotFromLegacyPreferences() {
+  SaveSlotStructure slot;
+  slot.feathers = Preferences::GetInt("FEATHERS");
+  slot.powerupSaves[TorrikPowerupType::RimuSeed] = Preferences::GetInt("RIMU");
+  slot.inventorySaves["SILVER_SKIN_ID"] = Preferences::GetInt(Constants::HasSilverTorrik) != 0;
+  slot.inventorySaves["GOLD_SKIN_ID"] = Preferences::GetInt(Constants::HasGoldTorrik) != 0;
+  return slot;
+}
+
+void RestoreMirror(SaveSlotStructure& slot) {
+  if (slot.playerData) return;
+  Log::Error("PLAYER DATA NULL");
+  // The slot's first load comes before the record is created.
+  PlayerData early;
+  early.saveFile = App::DataFolder() / PlayerData::kFileName;
+  slot.playerData = (PlayerData::instance().saveFile.empty() ? early : PlayerData::instance()).ReadToSerializable();
+}
+
+}  // namespace
+
+void SaveLoadManager::OnCreated() {
+  if (Instance) {
+    Object().Destroy();
+  } else {
+    Instance = this;
+  }
+}
+
+SaveSlotStructure SaveLoadManager::LoadSlot() {
+  if (!Preferences::HasKey(kSlotKey)) return NewSlotFromLegacyPreferences();
+  const std::string text = Preferences::GetString(kSlotKey);
+  try {
+    return SaveSlotStructure::FromJson(text);
+  } catch (const ContentError& error) {
+    Log::Error("The save slot cannot be read, and is kept as {}: {}", kUnreadableSlotKey, error.what());
+    Preferences::SetString(kUnreadableSlotKey, text);
+    return NewSlotFromLegacyPreferences();
+  }
+}
+
+void SaveLoadManager::GetUpToDateSave(bool pUploadSave) {
+  if (_hasAddedSession && writtenSave_.playerData && Preferences::GetString(kSlotKey) == writtenText_) {
+    currentSave = writtenSave_;
+    if (pUploadSave) Upload();
+    return;
+  }
+  currentSave = LoadSlot();
+  RestoreMirror(*currentSave);
+  if (!std::exchange(_hasAddedSession, true)) {
+    currentSave->currentSessionNumber = SumWithinLimits(currentSave->currentSessionNumber, 1);
+  }
+  SetUpToDateSave(pUploadSave);
+}
+
+void SaveLoadManager::SetUpToDateSave(bool pUpload) {
+  writtenSave_ = Slot();
+  writtenText_ = writtenSave_.ToJson();
+  Preferences::SetString(kSlotKey, writtenText_);
+  if (pUpload) Upload();
+}
+
+bool SaveLoadManager::SetUpToDateSave(const std::string& pSerializedString) {
+  try {
+    currentSave = SaveSlotStructure::FromJson(pSerializedString);
+  } catch (const ContentError& error) {
+    Log::Error("The downloaded save cannot be read, so the local one stays: {}", error.what());
+    return false;
+  }
+  SetUpToDateSave(false);
+  return true;
+}
+
+SaveSlotStructure& SaveLoadManager::Slot(bool reload) {
+  if (reload || !currentSave) GetUpToDateSave(false);
+  return *currentSave;
+}
+
+void SaveLoadManager::Upload() {
+  PlayFabManager::Instance->SetPlayerTitleData(
+      {{kCloudKey, writtenText_}},
+      [digest = CloudDigest(writtenText_)](const UpdateUserDataResult&) {
+        Preferences::SetString(kCloudDigestKey, digest);
+      },
+      [](const PlayFabError& error) {
+        Log::Error("Failed to set player save on playfab. Error: {}", error.Error);
+      });
+}
+
+void SaveLoadManager::GetSaveFromPlayfab() {
+  PlayFabManager::Instance->GetPlayerTitleData(
+      WhileAlive(this, [this](const GetUserDataResult& result) { SetSaveFromPlayFab(result); }),
+      [](const PlayFabError& error) {
+        Log::Error("Failed to download save from playfab. Error: {}", error.Error);
+      });
+}
+
+void SaveLoadManager::SetSaveFromPlayFab(const GetUserDataResult& result) { TakeCloudCopy(result, false); }
+
+void SaveLoadManager::SetSaveFromLaunchDownload(const GetUserDataResult& result) { TakeCloudCopy(result, true); }
+
+void SaveLoadManager::TakeCloudCopy(const GetUserDataResult& result, bool keepLocalWhenKnown) {
+  const auto copy = result.Data.find(kCloudKey);
+  const std::string digest = copy == result.Data.end() ? "" : CloudDigest(copy->second.Value);
+  if (digest.empty() || (keepLocalWhenKnown && digest == Preferences::GetString(kCloudDigestKey))) {
+    GetUpToDateSave(true);
+  } else if (SetUpToDateSave(copy->second.Value)) {
+    Preferences::SetString(kCloudDigestKey, digest);
+  }
+  resourcesBlackboard().Broadcast(UpdateFeathersAndRimuMsg{});
+}
+
+int SaveLoadManager::GetFeathers() { return Slot(true).feathers; }
+
+void SaveLoadManager::SetFeatherAmount(int pFeatherAmount) {
+  Slot().feathers = pFeatherAmount;
+  SetUpToDateSave(false);
+}
+
+void SaveLoadManager::UpdateFeatherAmount(int pAmountChange, bool pDoSet) {
+  int& feathers = Slot().feathers;
+  feathers = SumWithinLimits(feathers, pAmountChange);
+  if (pDoSet) SetUpToDateSave(false);
+}
+
+int SaveLoadManager::GetCurrentSessionNumber() { return Slot().currentSessionNumber; }
+
+std::string SaveLoadManager::GetCurrentlyEquippedSkin() { return Slot(true).currentlyEquippedSkin; }
+std::string SaveLoadManager::GetCurrentlyEquippedAccessory() { return Slot(true).currentlyEquippedAccessory; }
+std::string SaveLoadManager::GetCurrentlyEquippedEyewear() { return Slot(true).currentlyEquippedEyewear; }
+
+void SaveLoadManager::SetCurrentlyEquippedSkin(const Item& pSkin) {
+  Slot().currentlyEquippedSkin = IdOf(pSkin);
+  SetUpToDateSave(false);
+}
+
+void SaveLoadManager::SetCurrentlyEquippedAccessory(const Item& pAccessory) {
+  Slot().currentlyEquippedAccessory = IdOf(pAccessory);
+  SetUpToDateSave(false);
+}
+
+void SaveLoadManager::SetCurrentlyEquippedEyewear(const Item& pEyewear) {
+  Slot().currentlyEquippedEyewear = IdOf(pEyewear);
+  SetUpToDateSave(false);
+}
+
+bool SaveLoadManager::GetHasInventoryItem(const Item& pInventoryItem) {
+  return Slot(true).inventorySaves.Get(IdOf(pInventoryItem));
+}
+
+void SaveLoadManager::SetInventoryItemAsBought(const Item& pInventoryItem) {
+  Slot().inventorySaves[IdOf(pInventoryItem)] = true;
+  SetUpToDateSave(false);
+}
+
+int SaveLoadManager::GetPowerupAmount(TorrikPowerupType pPowerup) { return Slot(true).powerupSaves.Get(pPowerup); }
+
+void SaveLoadManager::SetPowerupAmount(TorrikPowerupType pPowerup, int pAmount) {
+  Slot().powerupSaves[pPowerup] = pAmount;
+  SetUpToDateSave(false);
+}
+
+void SaveLoadManager::AddBoughtPowerupAmount(TorrikPowerupType pPowerup, int pAmountChange) {
+  SetPowerupAmount(pPowerup, SumWithinLimits(Slot().powerupSaves.Get(pPowerup), pAmountChange));
+}
+
+int SaveLoadManager::GetPowerUpLevel(TorrikPowerupType pPowerup, bool pDoGet) {
+  return Slot(pDoGet).powerupLevels.Get(pPowerup);
+}
+
+void SaveLoadManager::UpgradePowerUpLevel(TorrikPowerupType pPowerup, bool pDoSet) {
+  if (pPowerup == TorrikPowerupType::LootEgg) throw std::invalid_argument("The loot egg has no upgrade level");
+  int& level = Slot().powerupLevels[pPowerup];
+  level = SumWithinLimits(level, 1);
+  if (pDoSet) SetUpToDateSave(false);
+}
+
+bool SaveLoadManager::GetGrabbedPowerup(TorrikPowerupType pType, bool pDoGet) {
+  return std::ranges::count(Slot(pDoGet).powerupPopup, pType) > 0;
+}
+
+void SaveLoadManager::SetGrabbedPowerup(TorrikPowerupType pType, bool pDoSet) {
+  if (!GetGrabbedPowerup(pType, false)) Slot().powerupPopup.push_back(pType);
+  if (pDoSet) SetUpToDateSave(false);
+}
+
+bool SaveLoadManager::GetRewardRedeemed(int pZone, int pLevel) {
+  return Slot(true).infoRedeems.Get(RedeemKey(pZone, pLevel));
+}
+
+void SaveLoadManager::SetRewardRedeemed(int pZone, int pLevel) {
+  Slot().infoRedeems[RedeemKey(pZone, pLevel)] = true;
+  SetUpToDateSave(false);
+}
+
+bool SaveLoadManager::GetCalloutMark(const std::string& pCalloutId, bool pDoGet) {
+  return Slot(pDoGet).calloutMarks.Get(pCalloutId);
+}
+
+void SaveLoadManager::SetCalloutMark(const std::string& pCalloutId, bool pValue, bool pDoSet) {
+  Slot().calloutMarks[pCalloutId] = pValue;
+  if (pDoSet) SetUpToDateSave(false);
+}
+
+void SaveLoadManager::SetPlayerDataLevelsProgress(const LevelTable& pLevelsProgress) {
+  auto& mirror = Slot().playerData;
+  if (!mirror) mirror = PlayerDataStructure{PlayerData::instance()};
+  mirror->levelsProgress = pLevelsProgress;
+}
+
+}  // namespace Uvro

@@ -1,0 +1,181 @@
+#include "data/save/save_slot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+
+namespace Uvro {
+namespace {
+
+template <class T, class Record>
+concept Is = std::is_same_v<std::remove_const_t<T>, Record>;
+
+// The members of each record in the document's order, for reading and for writing.
+void Members(Is<HighscoreEntry> auto& entry, auto&& f) {
+  f("name", entry.name);
+  f("score", entry.score);
+}
+
+void Members(Is<LevelProgress> auto& level, auto&& f) {
+  f("missionCompleted", level.missionCompleted);
+  f("uvroLettersCompleted", level.uvroLettersCompleted);
+  f("infoRead", level.infoRead);
+}
+
+void Members(Is<LastLevelPlayedDelta> auto& delta, auto&& f) {
+  f("zone", delta.zone);
+  f("level", delta.level);
+  f("missionCompleted", delta.missionCompleted);
+  f("uvroLettersCompleted", delta.uvroLettersCompleted);
+  f("sentToLocationView", delta.sentToLocationView);
+}
+
+void Members(Is<PlayerDataStructure> auto& player, auto&& f) {
+  f("saveFileVersion", player.saveFileVersion);
+  f("coins", player.coins);
+  f("characters", player.characters);
+  f("usedCharacter", player.usedCharacter);
+  f("characterAccessories", player.characterAccessories);
+  f("usedAccessory", player.usedAccessory);
+  f("themes", player.themes);
+  f("usedTheme", player.usedTheme);
+  f("premium", player.premium);
+  f("highscores", player.highscores);
+  f("levelsProgress", player.levelsProgress);
+  f("previousName", player.previousName);
+  f("licenceAccepted", player.licenceAccepted);
+  f("masterVolume", player.masterVolume);
+  f("musicVolume", player.musicVolume);
+  f("masterSFXVolume", player.masterSFXVolume);
+  f("ftueLevel", player.ftueLevel);
+  f("tutorialDone", player.tutorialDone);
+  f("madePledge", player.madePledge);
+  f("madeUnlockPledge", player.madeUnlockPledge);
+  f("lastLevelPlayedDelta", player.lastLevelPlayedDelta);
+  f("chaseTutorialDone", player.chaseTutorialDone);
+  f("enemyTutorialDone", player.enemyTutorialDone);
+}
+
+void Members(Is<SaveSlotStructure> auto& slot, auto&& f) {
+  f("feathers", slot.feathers);
+  f("currentSessionNumber", slot.currentSessionNumber);
+  f("currentlyEquippedSkin", slot.currentlyEquippedSkin);
+  f("currentlyEquippedAccessory", slot.currentlyEquippedAccessory);
+  f("currentlyEquippedEyewear", slot.currentlyEquippedEyewear);
+  f("powerupSaves", slot.powerupSaves);
+  f("inventorySaves", slot.inventorySaves);
+  f("infoRedeems", slot.infoRedeems);
+  f("powerupLevels", slot.powerupLevels);
+  f("powerupPopup", slot.powerupPopup);
+  f("calloutMarks", slot.calloutMarks);
+  f("playerData", slot.playerData);
+}
+
+struct Encoder {
+  static Json Of(bool flag) { return flag; }
+  static Json Of(int number) { return number; }
+  static Json Of(const std::string& text) { return text; }
+  static Json Of(TorrikPowerupType type) { return static_cast<int>(type); }
+  // By way of its shortest text, so that the document does not gain the digits of a double.
+  static Json Of(float number) {
+    const std::string text = fmt::format("{}", number);
+    double widened = 0;
+    std::from_chars(text.data(), text.data() + text.size(), widened);
+    return widened;
+  }
+  template <class T>
+  static Json Of(const std::optional<T>& value) {
+    return value ? Of(*value) : Json();
+  }
+  template <class T>
+  static Json Of(const std::vector<T>& list) {
+    Json json = Json::array();
+    for (const T& item : list) json.push_back(Of(item));
+    return json;
+  }
+  template <class Key, class Value>
+  static Json Of(const SlotMap<Key, Value>& map) {
+    Json json = Json::object();
+    for (const auto& [key, value] : map.entries) json[NameOf(key)] = value;
+    return json;
+  }
+  template <class Record>
+  static Json Of(const Record& record) {
+    Json json = Json::object();
+    Members(record, [&](const char* name, const auto& member) { json[name] = Of(member); });
+    return json;
+  }
+
+  static std::string NameOf(const std::string& key) { return key; }
+  static std::string NameOf(TorrikPowerupType key) { return EnumName(key); }
+};
+
+struct Decoder {
+  static void Read(bool& flag, const Data& data) { flag = data.Bool(); }
+  static void Read(int& number, const Data& data) { number = data.Int(); }
+  static void Read(std::string& text, const Data& data) { text = data.Text(); }
+  static void Read(TorrikPowerupType& type, const Data& data) {
+    type = data.IsText() ? PowerupNamed(data.Text(), data) : static_cast<TorrikPowerupType>(data.Int());
+  }
+  // The shortest text of the lowest float lies just beyond it.
+  static void Read(float& number, const Data& data) {
+    constexpr double kLimit = std::numeric_limits<float>::max();
+    number = static_cast<float>(std::clamp(data.Double(), -kLimit, kLimit));
+  }
+  template <class T>
+  static void Read(std::optional<T>& value, const Data& data) {
+    Read(value.emplace(), data);
+  }
+  template <class T>
+  static void Read(std::vector<T>& list, const Data& data) {
+    if (!data.IsList()) data.Fail("expected a list");
+    for (const Data& item : data.Items()) {
+      T& added = list.emplace_back();
+      if (item) Read(added, item);
+    }
+  }
+  template <class Key, class Value>
+  static void Read(SlotMap<Key, Value>& map, const Data& data) {
+    if (!data.IsRecord()) data.Fail("expected a record");
+    for (const auto& [name, value] : data.Members()) {
+      if constexpr (std::is_same_v<Key, std::string>) {
+        Read(map[name], value);
+      } else {
+        Read(map[PowerupNamed(name, value)], value);
+      }
+    }
+  }
+  template <class Record>
+  static void Read(Record& record, const Data& data) {
+    if (!data.IsRecord()) data.Fail("expected a record");
+    Members(record, [&](const char* name, auto& member) {
+      if (const Data value = data[name]) Read(member, value);
+    });
+  }
+
+  static TorrikPowerupType PowerupNamed(const std::string& name, const Data& place) {
+    const auto type = ParseEnum<TorrikPowerupType>(name);
+    if (!type) place.Fail("there is no power-up \"" + name + "\"");
+    return *type;
+  }
+};
+
+}  // namespace
+
+std::string SaveSlotStructure::ToJson() const {
+  // Names from a damaged "save.bin" need not be UTF-8, and must not keep the slot from being written.
+  return Encoder::Of(*this).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+SaveSlotStructure SaveSlotStructure::FromJson(std::string_view text) {
+  const Data data = Data::Parse(text, "the save slot");
+  SaveSlotStructure slot;
+  Decoder::Read(slot, data);
+  if (data.Raw().contains("playerData") && !data["playerData"]) slot.playerData.reset();
+  return slot;
+}
+
+}  // namespace Uvro
