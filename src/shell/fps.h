@@ -2,20 +2,14 @@
 
 #include "engine/engine.h"
 
-namespace Engine {
-class Text;
-}
-
 namespace Uvro {
 
 // Shows the smoothed frame time along the bottom of the window, for the developer switch showFPS.
 class Fps : public Component {
  public:
-  void Describe(Fields& f) override;
-  void OnFrame() override;
+  void OnLateFrame() override;
 
  private:
-  Ref<Text> label;
   float deltaTime = 0;
 };
 

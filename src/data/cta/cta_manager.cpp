@@ -137,7 +137,8 @@ std::string TorrikCTAManager::GetSpriteFilename(const std::string& pURL) {
 
 std::filesystem::path TorrikCTAManager::GetDownloadedSpriteFilePath(const std::string& pFileName) {
   const auto forbidden = [](unsigned char c) { return c == '/' || c == '\\' || c < ' '; };
-  if (pFileName.empty() || pFileName == "." || pFileName == ".." || std::ranges::any_of(pFileName, forbidden)) return {};
+  if (pFileName.empty() || pFileName == "." || pFileName == ".." || std::ranges::any_of(pFileName, forbidden))
+    return {};
   return App::DataFolder() / "CTA_Images" / pFileName;
 }
 

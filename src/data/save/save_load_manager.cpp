@@ -117,17 +117,13 @@ void SaveLoadManager::Upload() {
       [digest = CloudDigest(writtenText_)](const UpdateUserDataResult&) {
         Preferences::SetString(kCloudDigestKey, digest);
       },
-      [](const PlayFabError& error) {
-        Log::Error("Failed to set player save on playfab. Error: {}", error.Error);
-      });
+      [](const PlayFabError& error) { Log::Error("Failed to set player save on playfab. Error: {}", error.Error); });
 }
 
 void SaveLoadManager::GetSaveFromPlayfab() {
   PlayFabManager::Instance->GetPlayerTitleData(
       WhileAlive(this, [this](const GetUserDataResult& result) { SetSaveFromPlayFab(result); }),
-      [](const PlayFabError& error) {
-        Log::Error("Failed to download save from playfab. Error: {}", error.Error);
-      });
+      [](const PlayFabError& error) { Log::Error("Failed to download save from playfab. Error: {}", error.Error); });
 }
 
 void SaveLoadManager::SetSaveFromPlayFab(const GetUserDataResult& result) { TakeCloudCopy(result, false); }

@@ -1,0 +1,54 @@
+#include "app/states.h"
+
+#include "shell/start_states.h"
+
+namespace Uvro {
+
+// The states are components of one object, so this is also the order of their steps within a frame.
+void AddGameStates(UvroMenusController& controller) {
+  using enum GameStates;
+  controller.AddState<InitState>(INIT);
+  controller.AddState<LoadingOSXState>(LOADING_RIR);
+  controller.AddState<CharityLogoState>(CHARITY_LOGO);
+  // controller.AddState<TitleScreenState>(TITLE_SCREEN);
+  // controller.AddState<MainMenuState>(MAIN_MENU);
+  // controller.AddState<CreditsState>(CREDITS);
+  // controller.AddState<LocationViewState>(LOCATION_VIEW);
+  // controller.AddState<LevelSelectState>(LEVEL_SELECT);
+  // controller.AddState<InGameState>(INGAME);
+  // controller.AddState<EndlessGameState>(ENDLESS);
+  // controller.AddState<EndlessModeMenuState>(ENDLESS_MENU);
+  // controller.AddState<LeaderboardsState>(LEADERBOARDS);
+  // controller.AddState<GameOverState>(GAME_OVER);
+  // controller.AddState<PlayerDataState>(PLAYER_DATA);
+  // controller.AddState<IAPStoreState>(IAP_STORE);
+  // controller.AddState<SettingsState>(SETTINGS);
+  // controller.AddState<ResourcesState>(RESOURCES);
+  // controller.AddState<CharactersState>(CHARACTERS);
+  // controller.AddState<ShopState>(SHOP);
+  // controller.AddState<DebugSettingsState>(DEBUG_SETTINGS);
+  // controller.AddState<NewsPopupState>(NEWS_POPUP);
+  // controller.AddState<ComingSoonPopupState>(COMING_SOON_POPUP);
+  // controller.AddState<LocationInfoState>(LOCATION_INFO);
+  // controller.AddState<LevelDetailsState>(LEVEL_DETAILS);
+  // controller.AddState<LevelInfoPointState>(LEVEL_SELECT_INFO);
+  // controller.AddState<InGamePauseState>(INGAME_PAUSED);
+  // controller.AddState<EndlessGamePauseState>(ENDLESS_PAUSED);
+  // controller.AddState<YesNoPopupState>(YES_NO_POPUP);
+  // controller.AddState<SimplePopupState>(SIMPLE_POPUP);
+  // controller.AddState<CTAPopupState>(CTA_POPUP);
+  // controller.AddState<UVROPopupState>(UVRO_POPUP);
+  // controller.AddState<TwitterPledgeState>(TWITTER_PLEDGE);
+  // controller.AddState<ShareScoreState>(SHARE_SCORE);
+  // controller.AddState<QuestionPopupState>(QUESTION_POPUP);
+  // controller.AddState<ZibblePopupState>(ZIBBLE_POPUP);
+  // controller.AddState<CustomizeState>(CUSTOMIZE);
+  // controller.AddState<NewShopState>(NEW_SHOP);
+  // controller.AddState<YesNoShopPopupState>(YES_NO_SHOP_POPUP);
+  // controller.AddState<PowerupPopupState>(POWERUP_POPUP);
+  // controller.AddState<CTARatingReviewPopupState>(CTA_RATING_REVIEW_POPUP);
+  // controller.AddState<YesNoIAPStorePopupState>(YES_NO_IAP_STORE_POPUP);
+  // controller.AddState<LootBoxPopupState>(LOOT_BOX);
+}
+
+}  // namespace Uvro

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Uvro {
+
+class UvroMenusController;
+
+void AddGameStates(UvroMenusController& controller);
+
+}  // namespace Uvro
