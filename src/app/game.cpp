@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include "app/start_up.h"
 #include "data/types.h"
 #include "engine/types.h"
 #include "engine_library/types.h"
@@ -37,6 +38,7 @@ void ConfigureGame(Engine::AppOptions& options) {
   options.name = "Pellowin";
   options.version = GameVersion();
   options.firstScene = "main";
+  AddStartUpHooks(options);
 }
 
 }  // namespace Uvro

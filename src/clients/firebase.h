@@ -16,6 +16,7 @@
 namespace Clients::Firebase {
 
 using Engine::Future;
+using Engine::Task;
 
 NAMED_ENUM(DependencyStatus, Available, UnavailableInvalid, UnavailableOther)
 
@@ -40,9 +41,9 @@ struct ConfigInfo {
 // The activated value, which outlasts the launch; else the default; else false.
 bool GetBoolean(std::string_view key);
 
-Future<> SetDefaultsAsync(std::map<std::string, bool, std::less<>> defaults);
+void SetDefaults(std::map<std::string, bool, std::less<>> defaults);
 Future<> FetchAsync(std::chrono::seconds cacheExpiry);  // never fails: the outcome is in Info
-Future<> ActivateAsync();                               // puts what was fetched in force
+void Activate();                                        // puts what was fetched in force
 ConfigInfo Info();
 
 }  // namespace RemoteConfig
@@ -56,8 +57,8 @@ void SetSessionTimeout(std::chrono::seconds timeout);
 void SetInForeground(bool inForeground);  // an absence longer than the time-out begins a new session
 void LogEvent(const std::string& name, const Parameters& parameters);
 void ResetAnalyticsData();
-Future<int64_t> GetSessionIdAsync();
-Future<std::string> GetInstanceIdAsync();
+Task<int64_t> GetSessionIdAsync();
+Task<std::string> GetInstanceIdAsync();
 
 }  // namespace Analytics
 }  // namespace Clients::Firebase

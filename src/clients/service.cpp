@@ -8,7 +8,9 @@ namespace Clients {
 
 namespace {
 
-constexpr int kMaxDepth = 64;  // copying a document recurses, so a hostile one must not be deep
+// Copying a document recurses, and reading a record takes time by the square of its members.
+constexpr int kMaxDepth = 64;
+constexpr int kMaxTokens = 20'000;
 
 }  // namespace
 
@@ -24,12 +26,17 @@ WebRequest JsonPost(std::string url, const Json& body, TextPairs headers) {
   return WebRequest::Post(std::move(url), "application/json", ToJsonText(body), std::move(headers));
 }
 
+WebReply JsonReply(int status, const Json& body) {
+  return {status, {{"Content-Type", "application/json"}}, ToJsonText(body)};
+}
+
 Data ParseRecord(std::string_view text, std::string source) {
-  const auto limitDepth = [&source](int depth, Json::parse_event_t, Json&) {
-    if (depth > kMaxDepth) throw ContentError(source + " is nested too deeply");
+  int tokens = 0;
+  const auto limit = [&](int depth, Json::parse_event_t, Json&) {
+    if (depth > kMaxDepth || ++tokens > kMaxTokens) throw ContentError(source + " is too deep or too long");
     return true;
   };
-  Json json = Json::parse(text, limitDepth, /*allow_exceptions=*/false);
+  Json json = Json::parse(text, limit, /*allow_exceptions=*/false);
   if (!json.is_object()) throw ContentError(source + " is not a JSON object");
   return Data(std::move(json), std::move(source));
 }

@@ -18,6 +18,7 @@ std::string AddressOf(std::string_view setting);
 
 std::string ToJsonText(const Json& json);  // compact; broken UTF-8 is replaced
 WebRequest JsonPost(std::string url, const Json& body, TextPairs headers = {});
+WebReply JsonReply(int status, const Json& body);
 
 // Reads a JSON object that came from outside. Throws a ContentError, which quotes nothing of the text.
 Data ParseRecord(std::string_view text, std::string source);

@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/input/input.h"
+#include "engine/net/web.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
 #include "engine/types.h"
@@ -47,6 +48,8 @@ Backends Backends::Real(const WindowOptions& options) {
   backends.audio = OpenAudioDevice();
   backends.clock = MakeSystemClock();
   backends.desktop = OpenDesktop();
+  backends.network = OpenNetwork();
+  backends.keyring = OpenKeyring();
   return backends;
 }
 
@@ -122,6 +125,7 @@ void Application::RunFrame() {
   Input::BeginFrame();
   ApplyLifecycleChanges();
   RunAll(TakePosted(), "work from another thread");
+  Web::DeliverReplies();
   world.FinishSceneChanges();
   world.StartNewComponents();
 

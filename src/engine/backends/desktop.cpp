@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <sys/utsname.h>
+#include <unicode/uloc.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +10,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 
 namespace Engine {
 namespace {
@@ -20,6 +22,15 @@ std::string ProcessorFact(std::string_view name) {
     if (line.starts_with(name) && separator != std::string::npos) return line.substr(separator + 2);
   }
   return {};
+}
+
+std::string TimeZoneId() {
+  constexpr std::string_view kDatabase = "zoneinfo/";
+  std::error_code notALink;
+  const char* chosen = std::getenv("TZ");
+  const std::string zone = chosen ? chosen : std::filesystem::read_symlink("/etc/localtime", notALink).string();
+  const size_t database = zone.find(kDatabase);
+  return zone.substr(database != zone.npos ? database + kDatabase.size() : zone.starts_with(':'));
 }
 
 SystemInfo ReadSystemInfo() {
@@ -34,9 +45,11 @@ SystemInfo ReadSystemInfo() {
   if (utsname system{}; uname(&system) == 0) {
     info.operatingSystem = fmt::format("{} {}", system.sysname, system.release);
     info.deviceModel = fmt::format("Desktop ({})", system.machine);
+    info.deviceName = system.nodename;
   }
   if (const std::string model = ProcessorFact("model name"); !model.empty()) info.processor = model;
   if (const int megahertz = std::atoi(ProcessorFact("cpu MHz").c_str())) info.processorMegahertz = megahertz;
+  if (const std::string zone = TimeZoneId(); !zone.empty()) info.timeZone = zone;
   info.processorCount = SDL_GetCPUCount();
   info.memoryMegabytes = SDL_GetSystemRAM();
   return info;
@@ -67,6 +80,14 @@ class SdlDesktop : public Desktop {
 };
 
 }  // namespace
+
+std::string SystemInfo::LanguageName() const {
+  char16_t name[ULOC_FULLNAME_CAPACITY] = {};
+  UErrorCode status = U_ZERO_ERROR;
+  const int length = uloc_getDisplayLanguage(locale.c_str(), "en", name, ULOC_FULLNAME_CAPACITY, &status);
+  if (locale.empty() || U_FAILURE(status)) return "Unknown";
+  return Utf8::Encode(std::u32string(name, name + length));
+}
 
 bool Desktop::OpenUrl(const std::string& address) {
   const auto hasScheme = [&](std::string_view scheme) {

@@ -16,6 +16,14 @@ struct SystemInfo {
   int processorCount = 4;
   int processorMegahertz = 2000;
   int memoryMegabytes = 4096;
+  std::string platform = "Linux";
+  std::string deviceType = "Desktop";
+  std::string deviceName = "Unknown";
+  std::string graphicsDevice = "Unknown";
+  int graphicsMegabytes = 0;  // 0 when unknown: OpenGL ES does not say
+  std::string timeZone = "UTC";
+
+  std::string LanguageName() const;  // in English: "French"
 };
 
 class Desktop {

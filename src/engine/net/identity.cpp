@@ -8,6 +8,7 @@
 #include "engine/core/app_local.h"
 #include "engine/core/log.h"
 #include "engine/storage/files.h"
+#include "engine/storage/preferences.h"
 
 namespace Engine {
 
@@ -63,6 +64,14 @@ std::string NewGuid() {
   std::string guid = ToHex(bytes);
   for (const size_t at : {8, 13, 18, 23}) guid.insert(at, 1, '-');
   return guid;
+}
+
+std::string StoredGuid(std::string_view preference) {
+  if (Preferences::GetString(preference).empty()) {
+    Preferences::SetString(preference, NewGuid());
+    Preferences::Save();
+  }
+  return Preferences::GetString(preference);
 }
 
 const std::string& DeviceUniqueId() { return AppLocal<DeviceId>().text; }

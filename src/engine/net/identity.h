@@ -7,8 +7,9 @@
 namespace Engine {
 
 std::string RandomBytes(size_t count);
-std::string ToHex(std::string_view bytes);  // lower case
-std::string NewGuid();                      // 8-4-4-4-12 lower-case digits
+std::string ToHex(std::string_view bytes);            // lower case
+std::string NewGuid();                                // 8-4-4-4-12 lower-case digits
+std::string StoredGuid(std::string_view preference);  // made and saved on first use
 
 // 32 hexadecimal digits, made once and kept in the data folder, readable only by the user.
 const std::string& DeviceUniqueId();

@@ -1,0 +1,131 @@
+#include "services/analytics/providers.h"
+
+#include <nlohmann/json.hpp>
+
+#include "clients/reporting.h"
+#include "clients/service.h"
+#include "engine/backends/desktop.h"
+#include "engine/core/settings.h"
+#include "engine_library/session_monitor.h"
+#include "services/cloud/corvane_services.h"
+
+namespace BrondelEngine {
+
+std::string BrondelGlobalDefines::SUPABASE_URL() { return Clients::AddressOf("functions.address"); }
+std::string BrondelGlobalDefines::SUPABASE_API_KEY() { return Settings::Secret("functions.apiKey"); }
+
+namespace Analytics {
+
+namespace {
+
+constexpr std::string_view kNoProjectCode = "[InternalAnalytics] Project code not set in ProjectSettings/Brondel";
+
+Future<WebReply> CallFunction(std::string_view name, const Json& body) {
+  return Clients::Functions::Call(BrondelGlobalDefines::SUPABASE_URL(), BrondelGlobalDefines::SUPABASE_API_KEY(), name,
+                                  body);
+}
+
+Json ToJson(const EventParameters& parameters) {
+  Json record = Json::object();
+  for (const auto& [name, value] : parameters) std::visit([&](const auto& held) { record[name] = held; }, value);
+  return record;
+}
+
+std::string UpperCase(std::string code) {
+  for (char& c : code) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return code;
+}
+
+Task<> Post(std::string eventID, Json body) {
+  const WebReply reply = co_await CallFunction("corvane-test-events", body);
+  if (reply.Succeeded()) {
+    Log::Info("[InternalAnalytics] Event '{}' sent successfully", eventID);
+  } else {
+    Log::Error("[InternalAnalytics] Failed to send event '{}': {}", eventID, reply.Error());
+  }
+}
+
+}  // namespace
+
+void InternalAnalytics::Initialize(bool) {
+  starting_ = Scheduler::Start(AskWhetherEnabled(), nullptr, "InternalAnalytics");
+}
+
+Routine InternalAnalytics::AskWhetherEnabled() {
+  sessionId_ = BrondelSessionMonitor::SessionId();
+  userId_ = co_await Services::BrondelCorvaneServices::GetUserId();
+  if (const auto* general = ProjectSettings::GetExtension<GeneralSettingsExtension>()) {
+    projectCode_ = general->projectCode;
+  }
+  if (projectCode_.empty()) Log::Error(kNoProjectCode);
+
+  const Json question = {{"project_id", projectCode_}};
+  const WebReply reply = co_await CallFunction("get_corvane_test_events_enabled", question);
+  if (!reply.Succeeded()) co_return;
+  try {
+    const Data answer = Clients::ParseRecord(reply.body, "the answer to the enabled check");
+    if (!answer.Raw().contains("enabled"))
+      co_return Log::Warning("[InternalAnalytics] Missing 'enabled' key in response");
+    isEnabled_ = answer["enabled"].IsBool() && answer["enabled"].Bool();
+    Log::Info("[InternalAnalytics] Events enabled in CMS = {}", ToText(isEnabled_));
+  } catch (const ContentError& error) {
+    Log::Warning("[InternalAnalytics] {}", error.what());
+  }
+}
+
+void InternalAnalytics::SendCustomEvent(const std::string& eventID, EventParameters* eventData,
+                                        std::optional<float> floatValue) {
+  if (!isEnabled_) return;
+  if (projectCode_.empty()) return Log::Error(kNoProjectCode);
+  EventParameters onlyTheValue;
+  if (floatValue) {
+    if (!eventData) eventData = &onlyTheValue;
+    eventData->Set("floatValue", *floatValue);
+  }
+  Json body = {{"project_id", UpperCase(projectCode_)},
+               {"event_name", eventID},
+               {"user_id", userId_},
+               {"session_id", sessionId_},
+               {"platform", App::TheDesktop().System().platform},
+               {"app_version", App::Version()},
+               {"event_data", eventData ? ToJson(*eventData) : Json()}};
+  Forget(Post(eventID, std::move(body)), "InternalAnalytics");
+}
+
+bool InternalAnalytics::TrackProgression(eTrackingProgress progress, const std::string& environment,
+                                         const std::string& stage, const std::string& strValue,
+                                         std::optional<float> floatValue) {
+  EventParameters data = {
+      {"tracking_progress", EnumName(progress)}, {"environment", environment}, {"stage", stage}, {"value", strValue}};
+  SendCustomEvent("progression_event", &data, floatValue);
+  return true;
+}
+
+void ByteBrewAnalytics::Initialize(bool) {
+  Clients::ByteBrew::Initialize();
+  Log::Info("[ByteBrew] Initialized");
+}
+
+void ByteBrewAnalytics::SendCustomEvent(const std::string& eventID, EventParameters* eventData,
+                                        std::optional<float> floatValue) {
+  const std::string text = eventData ? eventData->Join(";") : "";
+  if (!text.empty()) {
+    Clients::ByteBrew::NewCustomEvent(eventID, text);
+  } else if (floatValue) {
+    Clients::ByteBrew::NewCustomEvent(eventID, *floatValue);
+  } else {
+    Clients::ByteBrew::NewCustomEvent(eventID);
+  }
+}
+
+bool ByteBrewAnalytics::TrackProgression(eTrackingProgress progress, const std::string& environment,
+                                         const std::string& stage, const std::string&,
+                                         std::optional<float> floatValue) {
+  EventParameters data = {
+      {"progress", EnumName(progress)}, {"stage", stage}, {"value", floatValue ? ToText(*floatValue) : "n/a"}};
+  SendCustomEvent(environment, &data, std::nullopt);
+  return true;
+}
+
+}  // namespace Analytics
+}  // namespace BrondelEngine
