@@ -1,5 +1,8 @@
 #include "data/track/theme_data.h"
 
+#include "engine/render/material.h"
+#include "engine/ui/sprite.h"
+
 namespace Uvro {
 
 void ThemeZone::Describe(Fields& f) {
@@ -16,12 +19,14 @@ void ThemeData::Describe(Fields& f) {
   f("themeName", themeName);
   f("cost", cost);
   f("premiumCost", premiumCost);
+  f("themeIcon", themeIcon);
   f("emptySegment", emptySegment);
   f("zones", zones);
   f("cloudPrefabs", cloudPrefabs);
   f("cloudMinimumDistance", cloudMinimumDistance);
   f("cloudSpread", cloudSpread);
   f("cloudNumber", cloudNumber);
+  f("skyDomeMaterial", skyDomeMaterial);
   f("fogColor", fogColor);
   f("fogStart", fogStart);
   f("fogEnd", fogEnd);

@@ -10,7 +10,7 @@
 
 namespace Engine {
 class Material;
-class Texture;
+class Sprite;
 }  // namespace Engine
 
 namespace Uvro {
@@ -30,7 +30,7 @@ class ThemeData : public Asset {
   Zones zone = Zones::FOREST;
   std::string themeName;
   int cost = 0, premiumCost = 0;
-  std::shared_ptr<Texture> themeIcon;
+  std::shared_ptr<Sprite> themeIcon;
   std::shared_ptr<SegmentContents> emptySegment;
   std::vector<ThemeZone> zones;  // run in order, then from the first again
   std::vector<std::shared_ptr<Template>> cloudPrefabs;
