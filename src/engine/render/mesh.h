@@ -54,8 +54,10 @@ struct Mesh {
   std::vector<Part> parts;
   Bounds bounds;
   bool shines = false;
+  uint32_t serial = NextSerial();          // orders the drawing, so that a frame repeats exactly
   mutable std::shared_ptr<void> resident;  // the GPU backend's copy
 
+  static uint32_t NextSerial();
   int TriangleCount() const;  // as seen from close by
   void Append(const Mesh& other, const Mat4& matrix);
 };

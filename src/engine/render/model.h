@@ -2,7 +2,6 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,8 @@
 #include "engine/render/mesh.h"
 
 namespace Engine {
+
+struct ShapeNode;
 
 class Model : public Asset {
  public:
@@ -22,6 +23,7 @@ class Model : public Asset {
 
   const Mesh& GetMesh() const { return mesh_; }
   const Mesh& GetMesh(const Palette& replacements) const;  // built on first use; lives as long as the model
+  const std::shared_ptr<const ShapeNode>& Shapes() const { return shapes_; }
 
  private:
   struct Variant {
@@ -29,7 +31,7 @@ class Model : public Asset {
     std::unique_ptr<Mesh> mesh;
   };
 
-  Data source_;
+  std::shared_ptr<const ShapeNode> shapes_;
   Mesh mesh_;
   mutable std::vector<Variant> variants_;
 };

@@ -1,0 +1,153 @@
+#include "engine/backends/gl_objects.h"
+
+#include <cstddef>
+
+#include "engine/backends/gl_shaders.h"
+#include "engine/backends/window.h"
+
+namespace Engine::Gl {
+namespace {
+
+using enum Name::Kind;
+
+void AttachShader(GLuint program, GLenum kind, const std::string& source) {
+  const GLuint shader = glCreateShader(kind);
+  const std::string whole = "#version 300 es\n" + source;
+  const char* text = whole.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint compiled = 0;
+  char log[1024] = "";
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  glAttachShader(program, shader);
+  glDeleteShader(shader);
+  if (!compiled) throw BackendError(std::string("the graphics driver refuses a shader: ") + log);
+}
+
+void AttachStorage(GLuint buffer, GLenum attachment, GLenum format, Int2 size, int samples) {
+  glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+}
+
+}  // namespace
+
+Name::Name(Kind kind, const std::shared_ptr<Context>& context) : kind_(kind), context_(context) {
+  switch (kind) {
+    case Buffer: glGenBuffers(1, &id_); break;
+    case VertexArray: glGenVertexArrays(1, &id_); break;
+    case Kind::Texture: glGenTextures(1, &id_); break;
+    case Framebuffer: glGenFramebuffers(1, &id_); break;
+    case Renderbuffer: glGenRenderbuffers(1, &id_); break;
+    case Kind::Program: id_ = glCreateProgram(); break;
+  }
+}
+
+Name::~Name() {
+  if (Lost()) return;
+  switch (kind_) {
+    case Buffer: glDeleteBuffers(1, &id_); break;
+    case VertexArray: glDeleteVertexArrays(1, &id_); break;
+    case Kind::Texture: glDeleteTextures(1, &id_); break;
+    case Framebuffer: glDeleteFramebuffers(1, &id_); break;
+    case Renderbuffer: glDeleteRenderbuffers(1, &id_); break;
+    case Kind::Program: glDeleteProgram(id_); break;
+  }
+}
+
+Program::Program(const std::shared_ptr<Context>& context, const std::string& defines, const std::string& vertexSource)
+    : name(Name::Kind::Program, context) {
+  AttachShader(name, GL_VERTEX_SHADER, defines + vertexSource);
+  AttachShader(name, GL_FRAGMENT_SHADER, defines + kFragment);
+  glLinkProgram(name);
+  GLint linked = 0;
+  glGetProgramiv(name, GL_LINK_STATUS, &linked);
+  if (!linked) throw BackendError("the graphics driver cannot link a shader program");
+  view = glGetUniformLocation(name, "uView");
+  material = glGetUniformLocation(name, "uMaterial");
+  sweeps = glGetUniformLocation(name, "uSweeps");
+  scale = glGetUniformLocation(name, "uScale");
+}
+
+MeshBuffers::MeshBuffers(const std::shared_ptr<Context>& context, const Mesh& mesh)
+    : layout(VertexArray, context), vertices(Buffer, context), indices(Buffer, context) {
+  using Vertex = Mesh::Vertex;
+  glBindVertexArray(layout);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices);
+  glBufferData(GL_ARRAY_BUFFER, std::ssize(mesh.vertices) * sizeof(Vertex), mesh.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(mesh.indices) * sizeof(uint32_t), mesh.indices.data(), GL_STATIC_DRAW);
+  const auto input = [](GLuint index, GLint count, GLenum type, size_t offset) {
+    glVertexAttribPointer(index, count, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<void*>(offset));
+  };
+  input(0, 3, GL_FLOAT, offsetof(Vertex, position));
+  input(1, 4, GL_BYTE, offsetof(Vertex, normal));
+  input(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
+  input(3, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, emissive));
+  input(4, 2, GL_FLOAT, offsetof(Vertex, uv));
+  for (GLuint index = 0; index < kFirstInstanceInput + 4; ++index) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribDivisor(index, index >= kFirstInstanceInput);
+  }
+}
+
+const MeshBuffers& MeshBuffers::Of(const Mesh& mesh, const std::shared_ptr<Context>& context) {
+  const auto* held = static_cast<const MeshBuffers*>(mesh.resident.get());
+  if (!held || held->layout.Lost()) mesh.resident = std::make_shared<MeshBuffers>(context, mesh);
+  return *static_cast<const MeshBuffers*>(mesh.resident.get());
+}
+
+Surface::Surface(const std::shared_ptr<Context>& context, Int2 size, int samples, GLuint texture)
+    : size_(size),
+      samples_(samples),
+      plain_(Framebuffer, context),
+      sampled_(Framebuffer, context),
+      color_(Renderbuffer, context),
+      depth_(Renderbuffer, context) {
+  glBindFramebuffer(GL_FRAMEBUFFER, plain_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  if (samples > 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sampled_);
+    AttachStorage(color_, GL_COLOR_ATTACHMENT0, GL_RGBA8, size, samples);
+  }
+  AttachStorage(depth_, GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, size, samples);
+}
+
+void Surface::Bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? sampled_ : plain_);
+  glViewport(0, 0, size_.x, size_.y);
+}
+
+void Surface::Resolve() const {
+  if (samples_ > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sampled_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, plain_);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, plain_);
+}
+
+Picture::Picture(const std::shared_ptr<Context>& context, Int2 size) : name(Name::Kind::Texture, context) {
+  const Bitmap clear(size.x, size.y);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+Picture& Picture::Bind(Engine::Texture& texture, const std::shared_ptr<Context>& context) {
+  const auto* held = static_cast<const Picture*>(texture.resident.get());
+  if (!held || held->name.Lost()) texture.resident = std::make_shared<Picture>(context, texture.Size());
+  auto& picture = *static_cast<Picture*>(texture.resident.get());
+  glBindTexture(GL_TEXTURE_2D, picture.name);
+  for (const auto& [topLeft, bitmap] : texture.TakePending()) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, topLeft.x, topLeft.y, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    bitmap.pixels.data());
+    picture.filtering = -1;
+  }
+  return picture;
+}
+
+}  // namespace Engine::Gl
