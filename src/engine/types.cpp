@@ -2,6 +2,10 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/fields.h"
+#include "engine/render/atmosphere.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/ui.h"
 
 namespace Engine {
@@ -10,10 +14,16 @@ namespace Engine {
 void RegisterEngineTypes() {
   using Types::Register;
   RegisterWidgetTypes();
+  Register<Atmosphere>();
   Register<AudioClip>();
   Register<AudioListener>();
   Register<AudioMixer>();
   Register<AudioSource>();
+  Register<Camera>();
+  Register<Material>();
+  Register<MeshRenderer>();
+  Register<Model>();
+  Register<ParticleSystem>();
 }
 
 }  // namespace Engine

@@ -45,6 +45,7 @@ void RunAll(const std::vector<Action>& actions, std::string_view origin) {
 Backends Backends::Real(const WindowOptions& options) {
   Backends backends;
   backends.window = OpenWindow(options);
+  backends.gpu = OpenGpu();
   backends.audio = OpenAudioDevice();
   backends.clock = MakeSystemClock();
   backends.desktop = OpenDesktop();
@@ -58,6 +59,7 @@ Backends Backends::Null(Int2 screenSize) {
   backends.clock = std::make_unique<VirtualClock>();
   backends.audio = std::make_unique<NullAudioDevice>();
   backends.window = MakeNullWindow(screenSize);
+  backends.gpu = MakeNullGpu();
   backends.desktop = std::make_unique<NullDesktop>();
   return backends;
 }
@@ -65,6 +67,7 @@ Backends Backends::Null(Int2 screenSize) {
 Backends Backends::Offscreen(Int2 screenSize) {
   Backends backends = Null(screenSize);
   backends.window = OpenWindow({.size = screenSize, .offscreen = true});
+  backends.gpu = OpenGpu();
   return backends;
 }
 
@@ -158,7 +161,8 @@ void Application::RunFrame() {
 }
 
 void Application::Draw() {
-  // Here: cameras, then widgets
+  // Here: widgets, into Graphics::Overlay()
+  backends_.gpu->DrawFrame(Screen::Size());
 }
 
 void Application::ApplyLifecycleChanges() {

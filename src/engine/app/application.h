@@ -12,6 +12,7 @@
 #include "engine/backends/keyring.h"
 #include "engine/backends/location.h"
 #include "engine/backends/network.h"
+#include "engine/backends/gpu.h"
 #include "engine/backends/window.h"
 #include "engine/core/data.h"
 #include "engine/core/event.h"
@@ -23,6 +24,7 @@ struct Backends {
   std::unique_ptr<Clock> clock;
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<Window> window;
+  std::unique_ptr<Gpu> gpu;  // after the window, whose context it uses
   std::unique_ptr<Desktop> desktop;
   std::unique_ptr<Network> network = std::make_unique<NullNetwork>();
   std::unique_ptr<Keyring> keyring = std::make_unique<NullKeyring>();

@@ -147,7 +147,7 @@ class MeshBuilder {
 
   static std::vector<Mat4> CopiesOf(const ShapeNode& node, ScatterRandom random) {
     std::vector<Mat4> copies;
-    for (const Vec3 place : node.places) {
+    for (const Vec3& place : node.places) {
       if (!node.scatter) {
         copies.push_back(Compose(place, {}, Vec3(1)) * node.pose);
         continue;

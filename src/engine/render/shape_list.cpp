@@ -167,14 +167,7 @@ void ReadShape(ShapeNode& node, const ShapeKind& kind, const Data& data) {
 }
 
 std::shared_ptr<const ShapeNode> ReadIncluded(const Data& path) {
-  static thread_local std::vector<std::string> open;
-  if (!Assets::Exists(path.Text())) path.Fail("there is no model \"" + path.Text() + "\"");
-  if (Among(open, path.Text())) path.Fail("the model includes itself");
-  open.push_back(path.Text());
-  struct Close {
-    ~Close() { open.pop_back(); }
-  } close;
-  return Assets::Load<Model>(path.Text())->Shapes();
+  return std::static_pointer_cast<Model>(Assets::Read(path, TypeOf<Model>()))->Shapes();
 }
 
 std::shared_ptr<ShapeNode> ReadNode(const Data& data) {

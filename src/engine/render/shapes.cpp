@@ -113,7 +113,7 @@ void Revolve(Geometry& geometry, const std::vector<Vec2>& profile, const Data& s
   const float start = closed ? -kPi / 2 + step / 2 : kPi / 2 - arc / 2;
 
   std::vector<int> firstOfRing;
-  for (const Vec2 ring : profile) {
+  for (const Vec2& ring : profile) {
     firstOfRing.push_back(static_cast<int>(geometry.points.size()));
     for (int i = 0; i < (ring.x < kTiny ? 1 : columns); ++i) {
       const float angle = start + step * static_cast<float>(i);
@@ -316,7 +316,7 @@ Geometry Glow(const Data& value, const Data& shape) {
 Geometry Quad(const Data& value, const Data&) {
   Geometry geometry;
   const Vec2 half = value.Vector2() * 0.5f;
-  for (const Vec2 sign : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}) {
+  for (const Vec2& sign : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}) {
     AddPoint(geometry, {sign.x * half.x, 0, sign.y * half.y}, sign.y > 0 ? 1 : 0);
   }
   AddFace(geometry, {0, 1, 2, 3}, {.uv = {{0, 0}, {1, 1}}});
@@ -364,7 +364,7 @@ Geometry Extruded(std::vector<Vec2> outline, const Data& value, const Data& shap
   if (half > 0) layers.emplace_back(bevel, half);
 
   Geometry geometry;
-  for (const Vec2 layer : layers) {
+  for (const Vec2& layer : layers) {
     for (int i = 0; i < count; ++i) {
       const auto inward = [&](int edge) {
         const Vec2 along = outline[(edge + 1) % count] - outline[edge % count];
@@ -435,7 +435,7 @@ std::vector<Station> ReadPath(Geometry& geometry, const Data& value, const Data&
     const Vec3 chord = path[std::min(i + 1, path.size() - 1)].position - path[i > 0 ? i - 1 : 0].position;
     if (glm::length(chord) < kTiny) value.Fail("the path stands still or turns back on itself");
     const Vec3 forward = glm::normalize(chord);
-    for (const Vec3 candidate : {side, kRight, kForward}) {
+    for (const Vec3& candidate : {side, kRight, kForward}) {
       side = candidate - forward * glm::dot(candidate, forward);
       if (glm::length(side) > 1e-3f) break;
     }
@@ -498,7 +498,7 @@ void Sweep(Geometry& geometry, const std::vector<Vec3>& section, const std::vect
   const int columns = static_cast<int>(section.size());
   for (int row = 0; row <= rows; ++row) {
     const float along = static_cast<float>(row) / static_cast<float>(rows);
-    for (const Vec3 point : section) {
+    for (const Vec3& point : section) {
       AddPoint(geometry, {point.x, point.y, from + length * along});
       geometry.points.back().looseness = Vec3(row == 0 || row == rows ? 0 : point.z);
     }

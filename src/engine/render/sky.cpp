@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-void Sky::Sun::Describe(Fields& f) {
+void SkySun::Describe(Fields& f) {
   f("heading", heading);
   f("elevation", elevation);
   f("size", size);
@@ -15,7 +15,7 @@ void Sky::Sun::Describe(Fields& f) {
   f("crescent", crescent);
 }
 
-void Sky::Clouds::Describe(Fields& f) {
+void SkyClouds::Describe(Fields& f) {
   f("count", count);
   f("color", color);
   f("shade", shade);
@@ -133,7 +133,7 @@ Sky::Layer Stars(const Sky& sky, ScatterRandom& random) {
   return painter.Finish();
 }
 
-Sky::Layer SunDisc(const Sky::Sun& sun) {
+Sky::Layer SunDisc(const SkySun& sun) {
   constexpr int kSides = 24;
   const Vec2 center(sun.heading, sun.elevation);
   const Color faint = sun.halo.WithAlpha(sun.halo.a * 0.35f);
@@ -152,7 +152,7 @@ Sky::Layer SunDisc(const Sky::Sun& sun) {
 // Each cloud is a row of domes on a flat base.
 Sky::Layer CloudLayer(const Sky& sky, ScatterRandom& random) {
   constexpr int kArc = 7;
-  const Sky::Clouds& clouds = *sky.clouds;
+  const SkyClouds& clouds = *sky.clouds;
   const int count = std::min(clouds.count, 200);
   Painter painter;
   for (int i = 0; i < count; ++i) {
@@ -163,7 +163,7 @@ Sky::Layer CloudLayer(const Sky& sky, ScatterRandom& random) {
     const float size = Lerp(clouds.size.x, clouds.size.y, high * 0.6f + random.Value() * 0.4f);
     const float lean = random.Value() < 0.5f ? -1 : 1;
     const Color behind = GradientAt(sky, at.y);
-    for (const Vec2 puff : {Vec2(-0.74f, 0.26f), Vec2(0.72f, 0.22f), Vec2(0.32f, 0.38f), Vec2(-0.2f, 0.52f)}) {
+    for (const Vec2& puff : {Vec2(-0.74f, 0.26f), Vec2(0.72f, 0.22f), Vec2(0.32f, 0.38f), Vec2(-0.2f, 0.52f)}) {
       const float radius = puff.y * size * random.Range({0.9f, 1.15f});
       std::vector<Spot> outline;
       for (int step = 0; step <= kArc; ++step) {

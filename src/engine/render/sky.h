@@ -11,24 +11,26 @@
 
 namespace Engine {
 
-class Sky : public Asset {
- public:
-  static constexpr float kMiddle = 0.35f;  // where the middle colour lies between the horizon and the zenith colour
-
-  struct Sun {
+  struct SkySun {
     float heading = 10, elevation = 20, size = 3;
     Color color{1, 0.98f, 0.85f};
     Color halo{1, 0.95f, 0.75f, 0.6f};
     bool crescent = false;
     void Describe(Fields& f);
   };
-  struct Clouds {
+
+  struct SkyClouds {
     int count = 20;
     Color color, shade{0.82f, 0.9f, 1};
     Vec2 elevation{12, 30}, size{3, 6};
     float speed = 0.3f;
     void Describe(Fields& f);
   };
+
+class Sky : public Asset {
+ public:
+  static constexpr float kMiddle = 0.35f;  // where the middle colour lies between the horizon and the zenith colour
+
   struct Range {
     NAMED_MEMBER_ENUM(Kind, Mountains, Hills, Trees, City, Islands)
     Kind kind = Kind::Hills;
@@ -48,8 +50,8 @@ class Sky : public Asset {
   float height = 35;  // where the zenith colour is reached
   int seed = 1;
   int stars = 0;
-  std::optional<Sun> sun;
-  std::optional<Clouds> clouds;
+  std::optional<SkySun> sun;
+  std::optional<SkyClouds> clouds;
   std::vector<Range> ranges;  // from far to near
   std::optional<Light> light;
 

@@ -225,8 +225,9 @@ void View::Collect(Camera& camera) {
 
 std::vector<Camera*> CamerasInOrder() {
   std::vector<Camera*> cameras;
-  Roster<Camera>::ForEach([&](Camera& camera) { cameras.push_back(&camera); });
-  std::ranges::stable_sort(cameras, {}, &Camera::depth);
+  Roster<Camera>::ForEach([&](Camera& camera) {
+    cameras.insert(std::ranges::upper_bound(cameras, camera.depth, {}, &Camera::depth), &camera);
+  });
   return cameras;
 }
 
