@@ -5,7 +5,6 @@
 #include <chrono>
 
 #include "app/game.h"
-#include "engine/animation/animator.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
@@ -91,8 +90,8 @@ class Viewer {
         if (renderer->model) triangles += renderer->GetMesh()->TriangleCount();
       }
       if (bounds.Empty()) bounds = {Vec3(-1.5f), Vec3(1.5f)};
-      fmt::print("{:>2} {}: {} triangles, x {:.2f}..{:.2f}, y {:.2f}..{:.2f}, z {:.2f}..{:.2f}\n", tiles_.size() + 1, path,
-                 triangles, bounds.min.x, bounds.max.x, bounds.min.y, bounds.max.y, bounds.min.z, bounds.max.z);
+      fmt::print("{:>2} {}: {} triangles, x {:.2f}..{:.2f}, y {:.2f}..{:.2f}, z {:.2f}..{:.2f}\n", tiles_.size() + 1,
+                 path, triangles, bounds.min.x, bounds.max.x, bounds.min.y, bounds.max.y, bounds.min.z, bounds.max.z);
       for (int frame = 0; frame < options_.frames; ++frame) {
         if (frame > 0) Advance(options_.interval);
         for (const float yaw : options_.yaws) {
@@ -122,7 +121,8 @@ class Viewer {
     if (!options_.camera.empty() || options_.track > 0) {
       SceneObject& object = MakeCamera().Object();
       object.SetPosition(PointOf(options_.camera, {0, 4, -6}));
-      object.SetRotation(LookRotation(PointOf(options_.target, object.Position() + Vec3(0, -3, 11)) - object.Position()));
+      object.SetRotation(
+          LookRotation(PointOf(options_.target, object.Position() + Vec3(0, -3, 11)) - object.Position()));
     }
     for (int frame = 0; frame < options_.frames; ++frame) {
       Advance(frame == 0 ? options_.time : options_.interval);
@@ -189,7 +189,8 @@ class Viewer {
     const Vec2 slopes = Vec2(camera.Aspect(), 1) * std::tan(glm::radians(kSheetFieldOfView / 2)) * 0.97f;
     float distance = 0;
     for (int corner = 0; corner < 8; ++corner) {
-      const Vec3 seen = glm::inverse(rotation) * (bounds.Size() * (Vec3(corner & 1, corner >> 1 & 1, corner >> 2) - 0.5f));
+      const Vec3 seen =
+          glm::inverse(rotation) * (bounds.Size() * (Vec3(corner & 1, corner >> 1 & 1, corner >> 2) - 0.5f));
       distance = std::max({distance, std::abs(seen.x) / slopes.x - seen.z, std::abs(seen.y) / slopes.y - seen.z});
     }
     camera.nearClip = distance / 20;
@@ -205,10 +206,12 @@ class Viewer {
       const auto start = std::chrono::steady_clock::now();
       application_.RunFrame();
       application_.GetBackends().gpu->Finish();
-      milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      milliseconds.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::ranges::sort(milliseconds);
-    fmt::print("frame: median {:.2f} ms, best {:.2f} ms on {}\n", milliseconds[100], milliseconds[0], Graphics::Device().name);
+    fmt::print("frame: median {:.2f} ms, best {:.2f} ms on {}\n", milliseconds[100], milliseconds[0],
+               Graphics::Device().name);
   }
 
   const Options& options_;

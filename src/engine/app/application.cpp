@@ -161,7 +161,9 @@ void Application::RunFrame() {
 }
 
 void Application::Draw() {
-  // Here: widgets, into Graphics::Overlay()
+  DrawList& overlay = Graphics::Overlay();
+  overlay.Clear();
+  Ui::Draw(overlay);
   backends_.gpu->DrawFrame(Screen::Size());
 }
 

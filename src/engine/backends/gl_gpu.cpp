@@ -139,9 +139,10 @@ class GlGpu : public Gpu {
       std::string defines;
       if (shader == Shader::Shiny || shader == Shader::Textured) defines += "#define SHINY\n";
       if (shader == Shader::Textured || shader == Shader::FlatTextured) defines += "#define TEXTURED\n";
-      program.emplace(context_, defines,
-                      flat ? Gl::kFlatVertex
-                           : std::string(Gl::kWorldInputs) + (shader == Shader::Sky ? Gl::kSkyVertex : Gl::kModelVertex));
+      program.emplace(
+          context_, defines,
+          flat ? Gl::kFlatVertex
+               : std::string(Gl::kWorldInputs) + (shader == Shader::Sky ? Gl::kSkyVertex : Gl::kModelVertex));
     }
     glUseProgram(program->name);
     return *program;
@@ -280,8 +281,10 @@ class GlGpu : public Gpu {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(flatLayout_);
     glBindBuffer(GL_ARRAY_BUFFER, flatVertices_);
-    glBufferData(GL_ARRAY_BUFFER, std::ssize(list.vertices) * sizeof(DrawList::Vertex), list.vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(list.indices) * sizeof(uint32_t), list.indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, std::ssize(list.vertices) * sizeof(DrawList::Vertex), list.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(list.indices) * sizeof(uint32_t), list.indices.data(),
+                 GL_STREAM_DRAW);
 
     const Rect screen{{}, Vec2(screenSize)};
     shader_ = Shader::Count;
@@ -292,7 +295,8 @@ class GlGpu : public Gpu {
       Switch(GL_SCISSOR_TEST, clip != screen);
       glScissor(low.x, low.y, high.x - low.x, high.y - low.y);
       Switch(GL_BLEND, !batch.opaque);
-      if (const Shader shader = batch.texture ? Shader::FlatTextured : Shader::Flat; std::exchange(shader_, shader) != shader) {
+      if (const Shader shader = batch.texture ? Shader::FlatTextured : Shader::Flat;
+          std::exchange(shader_, shader) != shader) {
         glUniform2f(Use(shader).scale, 2 / screen.max.x, 2 / screen.max.y);
       }
       if (batch.texture) Gl::Picture::Bind(*batch.texture, context_);

@@ -40,8 +40,8 @@ void DebugShapes::Line(Vec3 from, Vec3 to, Color color, float seconds) {
   if (!Shown() || from == to) return;
   const Vec3 way = glm::normalize(to - from);
   const Quat rotation = LookRotation(way, std::abs(way.y) > 0.9f ? kRight : kUp);
-  Show(&DebugModels::cube, Compose((from + to) / 2.0f, rotation, {kThickness, kThickness, glm::distance(from, to)}), color,
-       false, seconds);
+  Show(&DebugModels::cube, Compose((from + to) / 2.0f, rotation, {kThickness, kThickness, glm::distance(from, to)}),
+       color, false, seconds);
 }
 
 void Gizmos::DrawLine(Vec3 from, Vec3 to) { DebugShapes::Line(from, to, color); }
@@ -59,7 +59,8 @@ void Gizmos::DrawWireSphere(Vec3 center, float radius) {
   constexpr float kStep = 15;
   for (const auto& [axis, spoke] : {std::pair(kUp, kRight), std::pair(kRight, kForward), std::pair(kForward, kUp)}) {
     for (float angle = 0; angle < 360; angle += kStep) {
-      DrawLine(center + AngleAxis(angle, axis) * spoke * radius, center + AngleAxis(angle + kStep, axis) * spoke * radius);
+      DrawLine(center + AngleAxis(angle, axis) * spoke * radius,
+               center + AngleAxis(angle + kStep, axis) * spoke * radius);
     }
   }
 }

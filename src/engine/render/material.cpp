@@ -38,7 +38,8 @@ void Material::Describe(Fields& f) {
 void Material::OnLoaded() {
   constexpr Int2 kTextureBox{1024, 1024};
   if (sweeps.size() > kMaxSweeps) throw ContentError(Path() + ": a material has at most 8 sweeps");
-  if (!texturePath_.empty()) texture = std::make_shared<Texture>(Assets::Load<Sprite>(texturePath_)->Rasterise(kTextureBox));
+  if (!texturePath_.empty())
+    texture = std::make_shared<Texture>(Assets::Load<Sprite>(texturePath_)->Rasterise(kTextureBox));
 }
 
 }  // namespace Engine

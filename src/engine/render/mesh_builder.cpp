@@ -10,7 +10,7 @@
 namespace Engine {
 namespace {
 
-constexpr float kSliceLength = 4;     // no face is longer along z, so that the world curve bends it
+constexpr float kSliceLength = 4;       // no face is longer along z, so that the world curve bends it
 constexpr float kCreaseCosine = 0.25f;  // smooth shading keeps edges that are sharper
 constexpr float kCellLength = 12;
 constexpr float kCellEdges[] = {-14, -5, 5, 14};  // across
@@ -107,7 +107,8 @@ class MeshBuilder {
     for (size_t i = 0; i < copies.size(); ++i) {
       Context context = outer;
       context.matrix = outer.matrix * copies[i];
-      context.seed = ScatterRandom::Mix(ScatterRandom::Mix(outer.seed, node.seed), static_cast<uint32_t>(i % unmirrored));
+      context.seed =
+          ScatterRandom::Mix(ScatterRandom::Mix(outer.seed, node.seed), static_cast<uint32_t>(i % unmirrored));
       Visit(node, context);
     }
   }
@@ -362,7 +363,8 @@ class MeshBuilder {
     const Pass pass = surface.shadow ? Pass::Shadow : blended ? Pass::Blended : Pass::Solid;
     if (surface.sliced) {
       if (bounds.Size().z > 1000 * kSliceLength) throw ContentError("a model has a face that is kilometres long");
-      for (float cut = std::floor(bounds.min.z / kSliceLength + 1.001f); cut * kSliceLength < bounds.max.z - 0.004f; ++cut) {
+      for (float cut = std::floor(bounds.min.z / kSliceLength + 1.001f); cut * kSliceLength < bounds.max.z - 0.004f;
+           ++cut) {
         Store(Clip(polygon, cut * kSliceLength, -1), surface, pass);
         polygon = Clip(polygon, cut * kSliceLength, 1);
       }
@@ -386,7 +388,8 @@ class MeshBuilder {
       for (int channel = 0; channel < 4; ++channel) vertex.color[channel] = ToByte(corner.color[channel]);
       indices[i] = static_cast<uint32_t>(mesh_.vertices.size());
       if (context.smooth) {
-        indices[i] = shared_.try_emplace({reinterpret_cast<const char*>(&vertex), sizeof vertex}, indices[i]).first->second;
+        indices[i] =
+            shared_.try_emplace({reinterpret_cast<const char*>(&vertex), sizeof vertex}, indices[i]).first->second;
       }
       if (indices[i] == mesh_.vertices.size()) mesh_.vertices.push_back(vertex);
       mesh_.shines |= vertex.shine > 0;

@@ -26,10 +26,10 @@ Paint Paint::Read(const Data& data) {
 namespace {
 
 constexpr int kMaxCopies = 2000;
-constexpr std::string_view kCommonKeys[] = {
-    "at",     "on",       "rot",   "scale",    "repeat",   "scatter", "mirror", "seed",  "within",
-    "beyond", "palette",  "color", "colors",   "top",      "alpha",   "shine",  "shade", "jitter",
-    "smooth", "emissive", "name",  "twoSided", "additive"};
+constexpr std::string_view kCommonKeys[] = {"at",     "on",       "rot",    "scale",    "repeat",  "scatter",
+                                            "mirror", "seed",     "within", "beyond",   "palette", "color",
+                                            "colors", "top",      "alpha",  "shine",    "shade",   "jitter",
+                                            "smooth", "emissive", "name",   "twoSided", "additive"};
 constexpr std::string_view kShapeKeys[] = {"omit", "caps", "bands", "stripes"};
 constexpr std::string_view kGroupKeys[] = {"shapes", "pick", "include"};
 
@@ -181,8 +181,8 @@ std::shared_ptr<ShapeNode> ReadNode(const Data& data) {
   }
   if (subjects != 1) data.Fail("needs exactly one kind of shape, or \"shapes\", \"pick\" or \"include\"");
   for (const auto& [key, value] : members) {
-    const bool own = kind ? key == kind->key || Among(kind->options, key) || Among(kShapeKeys, key)
-                          : Among(kGroupKeys, key);
+    const bool own =
+        kind ? key == kind->key || Among(kind->options, key) || Among(kShapeKeys, key) : Among(kGroupKeys, key);
     if (!own && !Among(kCommonKeys, key)) {
       value.Fail("a " + std::string(kind ? kind->key : "group") + " has no \"" + key + "\"");
     }

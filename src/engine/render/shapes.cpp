@@ -120,7 +120,9 @@ void Revolve(Geometry& geometry, const std::vector<Vec2>& profile, const Data& s
       AddPoint(geometry, {ring.x * std::cos(angle), ring.y, ring.x * std::sin(angle)});
     }
   }
-  const auto at = [&](int ring, int side) { return firstOfRing[ring] + (profile[ring].x < kTiny ? 0 : side % columns); };
+  const auto at = [&](int ring, int side) {
+    return firstOfRing[ring] + (profile[ring].x < kTiny ? 0 : side % columns);
+  };
   const int segments = static_cast<int>(profile.size()) - 1;
   for (int ring = 0, band = 0; ring < segments; ++ring) {
     const bool cap = std::abs(profile[ring].y - profile[ring + 1].y) < kTiny &&
@@ -428,7 +430,8 @@ std::vector<Station> ReadPath(Geometry& geometry, const Data& value, const Data&
     const float t = static_cast<float>(step % cuts) / static_cast<float>(cuts);
     const Vec4 a = knot(i - 1), b = knot(i), c = knot(i + 1), d = knot(i + 2);
     const Vec4 p = b + 0.5f * t * (c - a + t * (2.0f * a - 5.0f * b + 4.0f * c - d + t * (3.0f * (b - c) + d - a)));
-    path.push_back({Vec3(p), std::max(0.0f, p.w), colors[i], static_cast<float>(step) / static_cast<float>(last * cuts)});
+    path.push_back(
+        {Vec3(p), std::max(0.0f, p.w), colors[i], static_cast<float>(step) / static_cast<float>(last * cuts)});
   }
   Vec3 side = glm::cross(kUp, path.back().position - path.front().position);
   for (size_t i = 0; i < path.size(); ++i) {
@@ -486,7 +489,8 @@ Geometry Leaf(const Data& value, const Data& shape) {
   for (int ring = 0; ring + 1 < static_cast<int>(path.size()); ++ring) {
     for (int i = 0; i + 1 < columns; ++i) {
       const int a = ring * columns + i;
-      AddFace(geometry, {a, a + columns, a + columns + 1, a + 1}, {.band = ring, .stripe = i, .color = path[ring].color});
+      AddFace(geometry, {a, a + columns, a + columns + 1, a + 1},
+              {.band = ring, .stripe = i, .color = path[ring].color});
     }
   }
   return geometry;
@@ -535,7 +539,8 @@ Geometry Grid(const Data& value, const Data& shape) {
   const int columns = CellsIn(size.x, shape["step"]);
   std::vector<Vec3> section;
   for (int i = 0; i <= columns; ++i) {
-    section.emplace_back(size.x * (static_cast<float>(i) / static_cast<float>(columns) - 0.5f), 0, i > 0 && i < columns);
+    section.emplace_back(size.x * (static_cast<float>(i) / static_cast<float>(columns) - 0.5f), 0,
+                         i > 0 && i < columns);
   }
   Sweep(geometry, section, {}, -size.y / 2, size.y, CellsIn(size.y, shape["step"]));
   for (auto& point : geometry.points) point.along = Clamp01(point.position.x / size.x + 0.5f);

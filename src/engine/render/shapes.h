@@ -13,9 +13,9 @@ namespace Engine {
 struct Geometry {
   struct Point {
     Vec3 position;
-    float along = -1;      // its place in a gradient; below 0 for "by height"
-    float alpha = 1;       // for soft edges
-    Vec3 looseness{1};     // how much of the shape's jitter it takes
+    float along = -1;   // its place in a gradient; below 0 for "by height"
+    float alpha = 1;    // for soft edges
+    Vec3 looseness{1};  // how much of the shape's jitter it takes
   };
   // Three or four points, clockwise as seen from outside.
   struct Face {

@@ -69,7 +69,8 @@ class Painter {
       part.bounds.Add(vertex.position);
       if (color.a < 1) blends_ = true;
     }
-    for (uint32_t i = 1; i + 1 < spots.size(); ++i) mesh_.indices.insert(mesh_.indices.end(), {first, first + i, first + i + 1});
+    for (uint32_t i = 1; i + 1 < spots.size(); ++i)
+      mesh_.indices.insert(mesh_.indices.end(), {first, first + i, first + i + 1});
     part.indexCount = static_cast<uint32_t>(mesh_.indices.size()) - part.firstIndex;
     mesh_.bounds.Add(part.bounds);
   }
@@ -77,7 +78,10 @@ class Painter {
   void Ring(Vec2 center, Vec2 radii, Color inner, Color outer, int sides) {
     for (int i = 0; i < sides; ++i) {
       const Vec2 a = Around(center, i, sides), b = Around(center, i + 1, sides);
-      Fan({{center + a * radii.x, inner}, {center + a * radii.y, outer}, {center + b * radii.y, outer}, {center + b * radii.x, inner}});
+      Fan({{center + a * radii.x, inner},
+           {center + a * radii.y, outer},
+           {center + b * radii.y, outer},
+           {center + b * radii.x, inner}});
     }
   }
 
@@ -111,8 +115,10 @@ Sky::Layer Dome(const Sky& sky) {
   for (float x = -180; x < 180; x += kStep) {
     painter.Part();
     for (size_t i = 0; i + 1 < rings.size(); ++i) {
-      painter.Fan({{{x, rings[i]}, colors[i]}, {{x, rings[i + 1]}, colors[i + 1]},
-                   {{x + kStep, rings[i + 1]}, colors[i + 1]}, {{x + kStep, rings[i]}, colors[i]}});
+      painter.Fan({{{x, rings[i]}, colors[i]},
+                   {{x, rings[i + 1]}, colors[i + 1]},
+                   {{x + kStep, rings[i + 1]}, colors[i + 1]},
+                   {{x + kStep, rings[i]}, colors[i]}});
     }
   }
   return painter.Finish();
@@ -144,7 +150,10 @@ Sky::Layer SunDisc(const SkySun& sun) {
   for (int i = -kSides / 4; i < kSides / 4; ++i) {
     const Vec2 a = Painter::Around(center, i, kSides) * sun.size, b = Painter::Around(center, i + 1, kSides) * sun.size;
     const Vec2 inner(sun.crescent ? 0.35f : -1, 1);
-    painter.Fan({{center + a, sun.color}, {center + b, sun.color}, {center + b * inner, sun.color}, {center + a * inner, sun.color}});
+    painter.Fan({{center + a, sun.color},
+                 {center + b, sun.color},
+                 {center + b * inner, sun.color},
+                 {center + a * inner, sun.color}});
   }
   return painter.Finish();
 }
@@ -196,7 +205,9 @@ class RangePainter {
         case Islands:
           if (random_.Value() < 0.45f) Island(x, width, height);
           break;
-        case Trees: Tree(x, width, range_.height * (0.75f + 0.15f * std::sin(x * 0.21f) + 0.15f * random_.Signed())); break;
+        case Trees:
+          Tree(x, width, range_.height * (0.75f + 0.15f * std::sin(x * 0.21f) + 0.15f * random_.Signed()));
+          break;
         case City: Tower(x, width * random_.Range({0.45f, 0.7f}), height * random_.Range({0.6f, 1})); break;
       }
     }
@@ -211,12 +222,15 @@ class RangePainter {
   }
 
   void Mountain(float x, float width, float height) {
-    const Vec2 peak(x, height), left(x - width, 0), right(x + width, 0), foot(x + width * random_.Range({-0.1f, 0.4f}), 0);
+    const Vec2 peak(x, height), left(x - width, 0), right(x + width, 0),
+        foot(x + width * random_.Range({-0.1f, 0.4f}), 0);
     const auto face = [&](Vec2 a, Vec2 b, float brightness) {
       painter_.Fan({At(peak.x, peak.y, brightness), At(a.x, a.y), At(b.x, b.y)});
       if (!range_.accent || height < range_.height * 0.7f) return;
       const Color snow = *range_.accent * Color{brightness, brightness, (1 + brightness) / 2};
-      painter_.Fan({{peak, snow}, {Lerp(peak, a, a == foot ? 0.3f : 0.24f), snow}, {Lerp(peak, (a + b) / 2.0f, 0.2f), snow},
+      painter_.Fan({{peak, snow},
+                    {Lerp(peak, a, a == foot ? 0.3f : 0.24f), snow},
+                    {Lerp(peak, (a + b) / 2.0f, 0.2f), snow},
                     {Lerp(peak, b, b == foot ? 0.3f : 0.24f), snow}});
     };
     face(left, foot, 1);
@@ -252,7 +266,10 @@ class RangePainter {
     for (float y = height - pane * 3; y > range_.height * 0.25f; y -= pane * 4) {
       const float left = x + half * 0.55f * static_cast<float>(static_cast<int>(random_.Index(3)) - 1) - pane;
       const Color lit = Lerp(At(x, y).color, *range_.accent, y / (range_.height * 0.6f));
-      painter_.Fan({{{left, y}, lit}, {{left, y + pane * 2}, lit}, {{left + pane * 2, y + pane * 2}, lit}, {{left + pane * 2, y}, lit}});
+      painter_.Fan({{{left, y}, lit},
+                    {{left, y + pane * 2}, lit},
+                    {{left + pane * 2, y + pane * 2}, lit},
+                    {{left + pane * 2, y}, lit}});
     }
   }
 

@@ -11,21 +11,21 @@
 
 namespace Engine {
 
-  struct SkySun {
-    float heading = 10, elevation = 20, size = 3;
-    Color color{1, 0.98f, 0.85f};
-    Color halo{1, 0.95f, 0.75f, 0.6f};
-    bool crescent = false;
-    void Describe(Fields& f);
-  };
+struct SkySun {
+  float heading = 10, elevation = 20, size = 3;
+  Color color{1, 0.98f, 0.85f};
+  Color halo{1, 0.95f, 0.75f, 0.6f};
+  bool crescent = false;
+  void Describe(Fields& f);
+};
 
-  struct SkyClouds {
-    int count = 20;
-    Color color, shade{0.82f, 0.9f, 1};
-    Vec2 elevation{12, 30}, size{3, 6};
-    float speed = 0.3f;
-    void Describe(Fields& f);
-  };
+struct SkyClouds {
+  int count = 20;
+  Color color, shade{0.82f, 0.9f, 1};
+  Vec2 elevation{12, 30}, size{3, 6};
+  float speed = 0.3f;
+  void Describe(Fields& f);
+};
 
 class Sky : public Asset {
  public:

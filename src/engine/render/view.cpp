@@ -69,7 +69,8 @@ class Collector {
     for (const auto& particle : system.Particles()) {
       const Quat turn = system.FacesCamera() ? rotation_ * AngleAxis(particle.angle, kForward)
                                              : AngleAxis(particle.angle, particle.axis);
-      const Mat4 matrix = Compose(Vec3(space * Vec4(particle.position, 1)), turn, Vec3(system.SizeOf(particle) * scale));
+      const Mat4 matrix =
+          Compose(Vec3(space * Vec4(particle.position, 1)), turn, Vec3(system.SizeOf(particle) * scale));
       Add(mesh, system.material.get(), matrix, system.ColorOf(particle), ReachOf(object.layer));
     }
   }
@@ -180,7 +181,8 @@ class Collector {
         if (last && last->mesh == &layer.mesh && last->firstIndex + last->indexCount == part.firstIndex) {
           last->indexCount += part.indexCount;
         } else {
-          view_.skyLayers.push_back({&layer.mesh, &material, part.firstIndex, part.indexCount, instance, 1, part.pass, false});
+          view_.skyLayers.push_back(
+              {&layer.mesh, &material, part.firstIndex, part.indexCount, instance, 1, part.pass, false});
         }
       }
     }
@@ -205,7 +207,8 @@ void View::Collect(Camera& camera) {
   const Quat rotation = glm::quat_cast(Mat3(right, glm::cross(forward, right), forward));
   viewProjection = camera.Projection() * glm::inverse(Compose(eye, rotation, Vec3(1)));
   farClip = camera.farClip;
-  curve = onScreen && camera.curve ? Vec2(ShaderGlobals::Get("_CurveStrengthX"), ShaderGlobals::Get("_CurveStrength")) : Vec2();
+  curve = onScreen && camera.curve ? Vec2(ShaderGlobals::Get("_CurveStrengthX"), ShaderGlobals::Get("_CurveStrength"))
+                                   : Vec2();
   dip = 2 * std::sqrt(std::max(0.0f, curve.y) * std::max(0.0f, eye.y));
   fog = SceneFog();
   fog.enabled &= onScreen && camera.fog;
