@@ -111,9 +111,12 @@ class Animator : public Component {
     bool entered = false;
     bool settled = false;  // the pose cannot change any more in this state
   };
+  struct Address {
+    size_t layer, state;
+  };
   bool Prepare();
   float* FindValue(AnimatorId parameter);
-  Playback* Jump(AnimatorId state, float fade);
+  std::optional<Address> Seek(AnimatorId state);  // and drops the triggers
   void Enter(Playback& playback, size_t state, float fade);
   void TakeTransition(const AnimatorController::Layer& layer, Playback& playback);
   void AdvanceLayer(const AnimatorController::Layer& layer, Playback& playback, float delta);

@@ -56,7 +56,6 @@ class VirtualCamera : public Component {
   CameraPose pose_;
   Vec3 trailed_;
   int64_t posedInFrame_ = -1;
-  bool trailing_ = false;
 };
 
 class CameraRig : public Component {

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/animation/animation.h"
+#include "engine/animation/camera_rig.h"
 #include "engine/app/app.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
@@ -12,6 +14,7 @@
 #include "engine/core/settings.h"
 #include "engine/input/input.h"
 #include "engine/net/web.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/world.h"
 #include "engine/storage/preferences.h"
 #include "engine/types.h"
@@ -134,7 +137,7 @@ void Application::RunFrame() {
 
   while (Timekeeper::BeginFixedStep()) {
     world.RunFixedStep();
-    // Here: contacts
+    Physics::Step();
     Scheduler::ResumeFixedStepWaits();
     Input::EndFixedStep();
     Timekeeper::EndFixedStep();
@@ -144,12 +147,10 @@ void Application::RunFrame() {
 
   world.RunFrame();
   Scheduler::ResumeFrameWaits();
-
-  // Here: tweens, animation, timelines
+  AdvanceAnimations();
 
   world.RunLateFrame();
-
-  // Here: camera rig
+  CameraRig::UpdateAll();
 
   AudioSystem::Update(*backends_.audio, AppLocal<Lifecycle>().paused);
   Guarded("drawing", [this] { Draw(); });

@@ -15,8 +15,7 @@ struct WorldBox {
   Vec3 center;
   Vec3 halfSize;
   Mat3 axes;
-
-  Vec3 Extents() const;  // half the size of the unturned box around it
+  Vec3 extents;  // half the size of the unturned box around it
 };
 
 class Collider : public Component {
@@ -54,7 +53,7 @@ class ContactBody : public Component {
   LayerMask layers = LayerMask::All();  // what it can touch
   float maxSweep = 4;  // a longer move within one step is a jump in place, and meets nothing on its way
 
-  void SkipSweep() { lastCenter_.reset(); }  // call after putting it somewhere else
+  void SkipSweep() { lastPosition_.reset(); }  // call after putting it somewhere else
 
   void Describe(Fields& f) override;
   void OnEnabled() override;
@@ -62,7 +61,7 @@ class ContactBody : public Component {
   void RaiseContacts();  // for Physics::Step
 
  private:
-  std::optional<Vec3> lastCenter_;
+  std::optional<Vec3> lastPosition_;
   std::vector<uint64_t> touching_;
 };
 
