@@ -1,0 +1,149 @@
+#include <gmock/gmock.h>
+
+#include "support/test_app.h"
+
+namespace Testing {
+namespace {
+
+using testing::ElementsAre;
+
+class Actor : public Component {
+ public:
+  std::vector<std::string> did;
+
+  Routine Inner() {
+    co_await NextFrame();
+    did.push_back("inner");
+  }
+  Routine Outer() {
+    did.push_back("begin");
+    co_await Inner();
+    did.push_back("outer");
+  }
+  Routine StopSelf(std::shared_ptr<int> held) {
+    co_await NextFrame();
+    StopAllRoutines();
+    did.push_back("after stopping " + std::to_string(*held));
+    co_await NextFrame();
+    did.push_back("never");
+  }
+  Routine After(Wait wait, std::string what) {
+    co_await wait;
+    did.push_back(what);
+  }
+};
+
+Task<int> Answer(double delay, bool fail) {
+  co_await Seconds(delay);
+  if (fail) throw std::runtime_error("no answer");
+  co_return 42;
+}
+
+TEST(Routines, RunAtOnceAndResumeTheirCallerInTheSameFrame) {
+  TestApp app;
+  auto& actor = Make<Actor>();
+  const RoutineHandle outer = actor.StartRoutine(actor.Outer());
+  EXPECT_THAT(actor.did, ElementsAre("begin"));
+  app.Step();
+  EXPECT_THAT(actor.did, ElementsAre("begin", "inner", "outer"));
+  EXPECT_FALSE(outer.Running());
+}
+
+TEST(Routines, OneThatStopsItselfRunsOnToItsNextWaitAndIsThenFreed) {
+  TestApp app;
+  auto& actor = Make<Actor>();
+  const auto held = std::make_shared<int>(7);
+  actor.StartRoutine(actor.StopSelf(held));
+  app.Step(3);
+  EXPECT_THAT(actor.did, ElementsAre("after stopping 7"));
+  EXPECT_EQ(held.use_count(), 1);
+}
+
+TEST(Routines, StopWithTheirObjectButNotWithTheirComponent) {
+  TestApp app;
+  auto& disabled = Make<Actor>();
+  auto& hidden = Make<Actor>();
+  for (Actor* actor : {&disabled, &hidden}) actor->StartRoutine(actor->After(NextFrame(), "went on"));
+  disabled.SetEnabled(false);
+  hidden.SetActive(false);
+  hidden.SetActive(true);
+  app.Step();
+  EXPECT_THAT(disabled.did, ElementsAre("went on"));
+  EXPECT_THAT(hidden.did, ElementsAre());
+}
+
+TEST(Routines, OnlyRealTimeWaitsEndWhileTimeStandsStill) {
+  TestApp app;
+  auto& actor = Make<Actor>();
+  Time::SetScale(0);
+  actor.StartRoutine(actor.After(Seconds(0.5), "scaled"));
+  actor.StartRoutine(actor.After(RealSeconds(0.5), "real"));
+  app.Step(29);
+  EXPECT_THAT(actor.did, ElementsAre());
+  app.Step(60);
+  EXPECT_THAT(actor.did, ElementsAre("real"));
+  Time::SetScale(1);
+  app.Step(30);
+  EXPECT_THAT(actor.did, ElementsAre("real", "scaled"));
+}
+
+TEST(Tasks, CarryTheirResultOrTheirFailure) {
+  TestApp app;
+  app.log.ExpectError("no answer");
+  const auto slow = Spawn(Answer(1, false)), failing = Spawn(Answer(0.5, true));
+  const auto first = Spawn(WhenAny(slow, failing));
+  const auto all = Spawn(WhenAll(std::vector{failing, slow}));
+  Forget(Answer(0, true));
+  app.RunFor(0.75);
+  EXPECT_EQ(first.Result(), 1);
+  EXPECT_FALSE(all.IsDone());
+  app.RunFor(0.5);
+  EXPECT_EQ(slow.Result(), 42);
+  EXPECT_THROW(all.Result(), std::runtime_error);
+  EXPECT_EQ(app.log.Count("no answer"), 1);
+}
+
+TEST(Events, CallASnapshotAndSkipListenersWhoseOwnerIsGone) {
+  Event<int> event;
+  std::string heard;
+  Tracked stays;
+  auto goes = std::make_unique<Tracked>();
+  event.Add(&stays, [&, word = std::string("a word too long to be stored in place")](int) {
+    event.Clear();
+    goes.reset();
+    heard += word.front();
+  });
+  event.Add(goes.get(), [&](int) { heard += "b"; });
+  event.Add(&stays, [&](int n) { heard += std::to_string(n); });
+  event.Invoke(1);
+  event.Invoke(2);
+  EXPECT_EQ(heard, "a1");
+}
+
+TEST(InputEvents, APressReachesExactlyOneFixedStepAndAQuickTapShowsBothPhases) {
+  struct Reader : Component {
+    int presses = 0, beginnings = 0;
+    std::vector<TouchPhase> phases;
+    void OnFixedStep() override {
+      presses += Input::KeyDown(Key::Up);
+      for (const Touch& touch : Input::Touches()) beginnings += touch.phase == TouchPhase::Began;
+    }
+    void OnFrame() override {
+      for (const Touch& touch : Input::Touches()) phases.push_back(touch.phase);
+    }
+  };
+  for (const double frameSeconds : {0.004, 0.1}) {
+    TestApp app;
+    app.Clock().frameSeconds = frameSeconds;
+    const auto& reader = Make<Reader>();
+    app.Press(Key::Up);
+    app.Tap({10, 10});
+    app.RunFor(0.3);
+    EXPECT_EQ(reader.presses, 1);
+    EXPECT_EQ(reader.beginnings, 1);
+    EXPECT_THAT(reader.phases, ElementsAre(TouchPhase::Began, TouchPhase::Ended));
+  }
+}
+
+}  // namespace
+}  // namespace Testing
