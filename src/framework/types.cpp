@@ -9,6 +9,14 @@
 namespace DravelEngine {
 
 // One type a line, in the order of the alphabet.
-void RegisterFrameworkTypes() { using Engine::Types::Register; }
+void RegisterFrameworkTypes() {
+  using Engine::Types::Register;
+  Register<BackButtonHandler>();
+  Register<LoadingController>();
+  Register<LocalizationManager>();
+  Register<MenuScreen>();
+  Register<MessengerHelper>();
+  Register<SafeArea>();
+}
 
 }  // namespace DravelEngine
