@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/storage/preferences.h"
+#include "engine/ui/controls.h"
+#include "shell/common/sound_components.h"
 
 namespace Uvro {
 namespace {
@@ -64,6 +66,7 @@ void AudioManager::OnCreated() {
   SetMusicVolume(Preferences::GetFloat(MUSIC_VOLUME_KEY, MUSIC_BASE_VOLUME));
   SetSFXVolume(Preferences::GetFloat(SFX_VOLUME_KEY, SFX_BASE_VOLUME));
   StartMainMenuMusic();
+  Control::Clicked().Add(this, PlayClickSound);
   _externalAudioSource = Object().Add<AudioSource>();
   if (_mainMixer) _externalAudioSource->output = {_mainMixer, kEffectsGroup};
 }

@@ -1,10 +1,47 @@
 #include "shell/common/sound_components.h"
 
+#include "engine/ui/controls.h"
 #include "shell/common/audio_manager.h"
+#include "shell/common/detect_touch.h"
 
 namespace Uvro {
 
+void PlayClickSound(Control& control) {
+  if (control.Get<InteractionSound>()) return;
+  const AudioClips usual = dynamic_cast<Toggle*>(&control) ? AudioClips::UIToggle : AudioClips::UIGenericClick;
+  const auto id = control.sound.empty() ? usual : ParseEnum<AudioClips>(control.sound);
+  if (!id) Log::Error("{}: there is no sound \"{}\"", control.Object().HierarchyPath(), control.sound);
+  AudioManager::Instance()->PlayAudio(id.value_or(usual));
+}
+
 void InteractionSound::PlaySound() { AudioManager::Instance()->PlayAudio(_soundClip); }
+
+void ButtonInteractionSound::OnStarted() {
+  _button = Get<Button>();
+  AddListener();
+}
+
+void ButtonInteractionSound::AddListener() {
+  if (_button) ListenOnce(_button->onClick);
+}
+
+void DetectTouchInteractionSound::OnStarted() {
+  _touch = Get<DetectTouch>();
+  AddListener();
+}
+
+void DetectTouchInteractionSound::AddListener() {
+  if (_touch) ListenOnce(_touch->onTouched);
+}
+
+void SliderInteractionSound::OnStarted() {
+  _slider = Get<Slider>();
+  AddListener();
+}
+
+void SliderInteractionSound::AddListener() {
+  if (_slider) ListenOnce(_slider->onValueChanged);
+}
 
 void PlaySoundCaller::PlaySound(AudioClips pClip) { AudioManager::Instance()->PlayAudio(pClip); }
 

@@ -8,9 +8,17 @@
 
 namespace Engine {
 class AudioSource;
-}
+class Button;
+class Control;
+class Slider;
+}  // namespace Engine
 
 namespace Uvro {
+
+class DetectTouch;
+
+// The sound of a button or toggle that has no InteractionSound: the id in its `sound` field, or else the usual click.
+void PlayClickSound(Control& control);
 
 // Base of the sounds that a control on the same object plays when it is used.
 class InteractionSound : public Component {
@@ -21,7 +29,6 @@ class InteractionSound : public Component {
 
   void Describe(Fields& f) override { f("_soundClip", _soundClip); }
   void OnEnabled() override { AddListener(); }
-  void OnStarted() override { AddListener(); }
 
  protected:
   virtual void AddListener() {}
@@ -35,6 +42,33 @@ class InteractionSound : public Component {
 
  private:
   AudioClips _soundClip = AudioClips::UIGenericClick;
+};
+
+class ButtonInteractionSound : public InteractionSound {
+ public:
+  void OnStarted() override;
+
+ private:
+  void AddListener() override;
+  Ref<Button> _button;
+};
+
+class DetectTouchInteractionSound : public InteractionSound {
+ public:
+  void OnStarted() override;
+
+ private:
+  void AddListener() override;
+  Ref<DetectTouch> _touch;
+};
+
+class SliderInteractionSound : public InteractionSound {
+ public:
+  void OnStarted() override;
+
+ private:
+  void AddListener() override;
+  Ref<Slider> _slider;
 };
 
 // For animation and control events.

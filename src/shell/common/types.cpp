@@ -2,6 +2,7 @@
 
 #include "engine/core/fields.h"
 #include "shell/common/audio_manager.h"
+#include "shell/common/detect_touch.h"
 #include "shell/common/sound_components.h"
 
 namespace Uvro {
@@ -11,8 +12,12 @@ void RegisterShellCommonTypes() {
   using Engine::Types::Register;
   Register<AssignOutputChannel>();
   Register<AudioManager>();
+  Register<ButtonInteractionSound>();
   Register<CountdownSound>();
+  Register<DetectTouch>();
+  Register<DetectTouchInteractionSound>();
   Register<PlaySoundCaller>();
+  Register<SliderInteractionSound>();
 }
 
 }  // namespace Uvro
