@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "app/start_up.h"
+#include "app/states.h"
 #include "data/types.h"
 #include "engine/types.h"
 #include "engine_library/types.h"
@@ -12,6 +13,7 @@
 #include "services/cloud/types.h"
 #include "services/social/types.h"
 #include "shell/common/types.h"
+#include "shell/menus_controller.h"
 #include "shell/types.h"
 
 namespace Uvro {
@@ -31,6 +33,7 @@ void RegisterGameTypes() {
   RegisterRunsTypes();
   RegisterSocialTypes();
   RegisterMenusTypes();
+  UvroMenusController::SetStateTable(AddGameStates);
 }
 
 void ConfigureGame(Engine::AppOptions& options) {

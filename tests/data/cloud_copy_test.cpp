@@ -1,0 +1,104 @@
+#include "app/game.h"
+#include "data/resources_board.h"
+#include "data_app.h"
+#include "services/cloud/playfab_manager.h"
+
+namespace Uvro {
+namespace {
+
+// The whole game against the local stand-in, held on its splash screen.
+struct CloudCopyTest : testing::Test {
+  Testing::TestApp app{[](AppOptions& options, Backends&) { ConfigureGame(options); }};
+
+  CloudCopyTest() { AwaitLogin(); }
+  static PlayFabManager& Cloud() { return *PlayFabManager::Instance; }
+
+  void AwaitLogin() {
+    Time::SetScale(0);
+    ASSERT_TRUE(app.RunUntil([] { return !Cloud().PlayFabID.empty(); }));
+  }
+  void Relaunch() {
+    app.Relaunch();
+    AwaitLogin();
+  }
+  void DownloadAtLaunch() {
+    Cloud().GetPlayerTitleData([](const auto& result) { Slot().SetSaveFromLaunchDownload(result); }, {});
+    app.Step(10);
+  }
+  void UploadFromAnotherDevice(const std::string& text) {
+    Cloud().SetPlayerTitleData({{"save", text}}, {}, {});
+    app.Step(10);
+  }
+  std::string CloudCopy() {
+    std::string text;
+    Cloud().GetPlayerTitleData([&](const auto& result) { text = result.Data.at("save").Value; }, {});
+    app.Step(10);
+    return text;
+  }
+};
+
+TEST_F(CloudCopyTest, WhatWasEarnedSinceTheLastUploadSurvivesTheNextLaunch) {
+  Slot().SetFeatherAmount(100);
+  DownloadAtLaunch();
+  EXPECT_EQ(CloudCopy(), StoredSlot()) << "without a cloud copy the slot is uploaded";
+  Slot().UpdateFeatherAmount(150);
+
+  Relaunch();
+  DownloadAtLaunch();
+  EXPECT_EQ(Slot().GetFeathers(), 250);
+  EXPECT_EQ(CloudCopy(), StoredSlot());
+}
+
+TEST_F(CloudCopyTest, AnotherDevicesCopyReplacesTheSlotOnce) {
+  Slot().SetFeatherAmount(500);
+  Slot().SetUpToDateSave(true);
+  app.Step(10);
+  UploadFromAnotherDevice(R"({"feathers": 20, "currentSessionNumber": 9})");
+  int shown = -1;
+  resourcesBlackboard().Subscribe<UpdateFeathersAndRimuMsg>(&Slot(), [&] { shown = Slot().GetFeathers(); });
+  DownloadAtLaunch();
+  EXPECT_EQ(shown, 20);
+  EXPECT_EQ(Slot().GetCurrentSessionNumber(), 9);
+
+  Slot().UpdateFeatherAmount(5);
+  Relaunch();
+  DownloadAtLaunch();
+  EXPECT_EQ(Slot().GetFeathers(), 25);
+}
+
+TEST_F(CloudCopyTest, AKnownCopyStillReplacesTheSlotAfterALoginOrOfAnotherAccount) {
+  DownloadAtLaunch();
+  Slot().SetFeatherAmount(70);
+  Slot().GetSaveFromPlayfab();
+  app.Step(10);
+  EXPECT_EQ(Slot().GetFeathers(), 0);
+
+  Slot().SetFeatherAmount(70);
+  Cloud().PlayFabID = "SOMEBODY_ELSE";
+  DownloadAtLaunch();
+  EXPECT_EQ(Slot().GetFeathers(), 0);
+}
+
+TEST_F(CloudCopyTest, AFailedUploadLosesNothingAtTheNextLaunch) {
+  DownloadAtLaunch();
+  app.log.ExpectError("Failed to set player save on playfab. Error: ");
+  Cloud().IsLoggedInToPlayFab = false;
+  Slot().SetFeatherAmount(70);
+  Slot().SetUpToDateSave(true);
+  Relaunch();
+  DownloadAtLaunch();
+  EXPECT_EQ(Slot().GetFeathers(), 70);
+}
+
+TEST_F(CloudCopyTest, ACopyThatDoesNotParseChangesNothing) {
+  app.log.ExpectError("The downloaded save cannot be read");
+  Slot().SetFeatherAmount(70);
+  const std::string before = StoredSlot();
+  UploadFromAnotherDevice(R"({"feathers": 1, "powerupSaves": 3})");
+  DownloadAtLaunch();
+  EXPECT_EQ(StoredSlot(), before);
+  EXPECT_FALSE(Preferences::HasKey(SaveLoadManager::kCloudDigestKey));
+}
+
+}  // namespace
+}  // namespace Uvro

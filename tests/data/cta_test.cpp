@@ -1,0 +1,149 @@
+#include "data/cta/cta_manager.h"
+#include "data_app.h"
+#include "engine/net/web.h"
+#include "engine/render/graphics.h"
+#include "engine/ui/sprite.h"
+
+namespace Uvro {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct CTATest : testing::Test {
+  Testing::TestApp app;
+  CTAConfig rules;
+
+  CTATest() {
+    app.Load(R"([{"name": "CTA", "TorrikCTAManager": {"_config": "config/cta", "_downloadingBlocker": "Blocker"}},
+                 {"name": "Blocker"}])");
+    app.Step();
+  }
+  static TorrikCTAManager& Manager() { return *TorrikCTAManager::Instance; }
+  bool AllowedAtNextStart(bool debug = false) {
+    rules.SetupCTAValues(debug);
+    return rules.CanShowCTA;
+  }
+};
+
+TEST_F(CTATest, PopupsWaitWholeLocalDaysAndThenStayAllowed) {
+  rules.dayOnwards = {false, 3};  // a value of 1 or more holds even when disabled
+  app.Clock().localOffset = 13h;
+  EXPECT_FALSE(AllowedAtNextStart());
+  EXPECT_EQ(Preferences::GetString("FIRST_DAY_OPENED"), "16/06/2025");
+  app.Clock().start += 70h;
+  EXPECT_FALSE(AllowedAtNextStart());
+  EXPECT_TRUE(AllowedAtNextStart(true));
+  app.Clock().start += 2h;
+  EXPECT_TRUE(AllowedAtNextStart());
+  app.Clock().start -= 72h;
+  EXPECT_TRUE(AllowedAtNextStart());
+  EXPECT_EQ(Preferences::GetInt("EVERY_APP_OPEN"), 5);
+}
+
+TEST_F(CTATest, ADamagedFirstDateStartsTheWaitAgain) {
+  Preferences::SetString("FIRST_DAY_OPENED", "31/02/2020");
+  EXPECT_FALSE(AllowedAtNextStart());
+  EXPECT_EQ(Preferences::GetString("FIRST_DAY_OPENED"), "15/06/2025");
+}
+
+TEST_F(CTATest, ACounterCountsUpToItsRuleOnlyWhileAllowed) {
+  rules.dayOnwards = {false, 0};
+  rules.specificLevels = {{false, {1, 2}}, {true, {1, 3}}};
+  Preferences::SetInt("CURRENT_WINS", 9);
+  EXPECT_FALSE(rules.CheckCTA("CURRENT_WINS", {true, 2}, true, true));
+  EXPECT_FALSE(rules.CheckCTA(1, 3));
+  ASSERT_TRUE(AllowedAtNextStart());
+
+  EXPECT_FALSE(rules.CheckCTA("CURRENT_WINS", {false, 0}, true, true));
+  for (const bool due : {false, false, true, false})
+    EXPECT_EQ(rules.CheckCTA("CURRENT_WINS", {true, 2}, true, true), due);
+  int shown = 0;
+  EXPECT_FALSE(rules.CheckCTA(1, 2, [&] { ++shown; }));
+  EXPECT_TRUE(rules.CheckCTA(1, 3, [&] { ++shown; }));
+  EXPECT_EQ(shown, 1);
+
+  app.log.ExpectError("Error: CTA Service Point NOPE does not exist.");
+  rules.IncreaseCounter("NOPE");
+  EXPECT_FALSE(rules.CheckCTA("NOPE", {true, 0}, true, true));
+  EXPECT_FALSE(Preferences::HasKey("NOPE"));
+}
+
+TEST_F(CTATest, ItemsComeInTurnAndAnIndexBeyondTheListStartsAgain) {
+  int index = 0;
+  EXPECT_FALSE(rules.GetCTA(index, false));
+  EXPECT_EQ(index, -1);
+  Manager().RefreshConfigNoInternet();
+  for (const int stored : {3, -4}) {
+    Preferences::SetInt("CTA_INDEX", stored);
+    for (const int expected : {0, 1, 2, 0}) {
+      EXPECT_TRUE(rules.GetCTA(index, false).value().ctaSprite);
+      EXPECT_EQ(index, expected);
+    }
+  }
+}
+
+TEST_F(CTATest, ANewerListIsCachedAndOnlyItsWebPicturesAreFetched) {
+  std::vector<std::string> asked;
+  Web::Route("", [&](const WebRequest& request) {
+    asked.push_back(request.url);
+    if (request.url.ends_with("gone.png")) return WebReply{.status = 404};
+    return WebReply{.status = 200,
+                    .body = request.url.ends_with("page.html") ? "<html>" : Graphics::EncodePng(Bitmap(4, 2))};
+  });
+  app.log.ExpectError("Error: HTTP 404");
+  app.log.ExpectError("not a picture");
+  const std::string list = R"({"version": 2, "ctaItems": [{"ctaSpriteURL": "file:///etc/secret.png"},
+    {"ctaSpriteURL": "https://example.org/gone.png"}, {"ctaSpriteURL": "https://example.org/page.html"},
+    {"ctaSprite": "art/icons/play.svg"}, {"ctaSpriteURL": "https://example.org/..%2F..%2Fup.jpg?x=1"},
+    {"ctaSpriteURL": "https://example.org/again/up.jpg"}]})";
+  Preferences::SetInt("CTA_INDEX", 2);
+  bool finished = false;
+  Manager().RefreshConfig(list, [&] { finished = true; });
+  EXPECT_TRUE(FindObject("Blocker"));
+  ASSERT_TRUE(app.RunUntil([&] { return finished; }));
+  EXPECT_FALSE(FindObject("Blocker"));
+  EXPECT_EQ(asked.size(), 3u);
+  EXPECT_EQ(Preferences::GetInt("CTA_INDEX"), 0);
+  EXPECT_FALSE(Manager().GetCTAItems()[3].ctaSprite);
+  const auto folder = app.DataFolder() / "CTA_Images";
+  EXPECT_EQ(Sprite::FromBytes(Files::Read(folder / "up.jpg").value())->Size(), Vec2(4, 2));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+
+  finished = false;
+  Manager().RefreshConfig(R"({"version": 2, "ctaItems": []})", [&] { finished = true; });
+  EXPECT_TRUE(finished);
+  EXPECT_THROW(Manager().RefreshConfig(R"({"version": 3, "ctaItems": [7]})", {}), ContentError);
+  Manager().RefreshConfigNoInternet();
+  EXPECT_EQ(Manager().GetCTAItems().size(), 6u);
+}
+
+TEST_F(CTATest, APicturesFileNameStaysInItsFolder) {
+  const std::pair<const char*, const char*> names[] = {
+      {"a/b%2Fpicture.png?alt=media", "picture.png"},
+      {"https://example.org/picture", ""},
+      {"https://example.org/get?id=1&f=a.b.jpeg&v=c.png", "f=a.b.jpeg"},
+      {"https://example.org/..\\..\\x.png", "x.png"},
+      {"https://example.org/.png", ""},
+      {"https://example.org/a.toolong", ""}};
+  for (const auto& [address, name] : names) EXPECT_EQ(TorrikCTAManager::GetSpriteFilename(address), name) << address;
+  for (const std::string& name : std::vector<std::string>{"", "..", "../save.bin", "/etc/x.png", {"..\0.png", 7}}) {
+    EXPECT_EQ(TorrikCTAManager::GetDownloadedSpriteFilePath(name), "") << name;
+  }
+}
+
+TEST_F(CTATest, TheRatingPopupWaitsTwoDaysOrNinety) {
+  Preferences::SetString("DATE_TO_SHOW_KEY", "soon");
+  const auto dueAfter = [&](std::chrono::hours wait) {
+    app.Clock().start += wait;
+    return Manager().ShouldShowRatingsReviewCTA();
+  };
+  EXPECT_FALSE(dueAfter(0h));
+  EXPECT_FALSE(dueAfter(47h));
+  EXPECT_TRUE(dueAfter(2h));
+  Manager().AddRatingsReviewCTADelay(true);
+  EXPECT_FALSE(dueAfter(90 * 24h - 1h));
+  EXPECT_TRUE(dueAfter(2h));
+}
+
+}  // namespace
+}  // namespace Uvro

@@ -1,0 +1,162 @@
+#include <gmock/gmock.h>
+
+#include <climits>
+
+#include "data/powerups/powerups.h"
+#include "data/save/player_data.h"
+#include "data_app.h"
+
+namespace Uvro {
+namespace {
+
+using enum TorrikPowerupType;
+using testing::HasSubstr;
+
+struct SaveSlotTest : testing::Test {
+  SlotApp app;
+};
+
+TEST_F(SaveSlotTest, ANewSlotIsExactlyThisDocument) {
+  Slot().GetUpToDateSave(false);
+  EXPECT_EQ(StoredSlot(),
+            R"({"feathers":0,"currentSessionNumber":1,"currentlyEquippedSkin":"","currentlyEquippedAccessory":"",)"
+            R"("currentlyEquippedEyewear":"","powerupSaves":{"RimuSeed":0},)"
+            R"("inventorySaves":{"SILVER_SKIN_ID":false,"GOLD_SKIN_ID":false},"infoRedeems":{},)"
+            R"("powerupLevels":{"RimuSeed":0,"OneUp":0,"PoroporoSeed":0},"powerupPopup":[],)"
+            R"("calloutMarks":{"DONATE_CTA":true,"SHOP_NEW_ITEMS":true},)"
+            R"("playerData":{"saveFileVersion":13,"coins":0,"characters":[],"usedCharacter":0,)"
+            R"("characterAccessories":[],"usedAccessory":-1,"themes":[],"usedTheme":0,"premium":0,"highscores":[],)"
+            R"("levelsProgress":[],"previousName":"","licenceAccepted":false,"masterVolume":-3.4028235e+38,)"
+            R"("musicVolume":-3.4028235e+38,"masterSFXVolume":-3.4028235e+38,"ftueLevel":0,"tutorialDone":false,)"
+            R"("madePledge":false,"madeUnlockPledge":false,"lastLevelPlayedDelta":{"zone":0,"level":0,)"
+            R"("missionCompleted":false,"uvroLettersCompleted":false,"sentToLocationView":false},)"
+            R"("chaseTutorialDone":false,"enemyTutorialDone":false}})");
+  EXPECT_EQ(SaveSlotStructure::FromJson(StoredSlot()).ToJson(), StoredSlot());
+}
+
+TEST_F(SaveSlotTest, TakesOverTheOldPreferences) {
+  Preferences::SetInt("FEATHERS", 1200);
+  Preferences::SetInt("RIMU", 3);
+  Preferences::SetInt("HAS_GOLD_TORRIK", 1);
+  EXPECT_EQ(Slot().GetFeathers(), 1200);
+  EXPECT_EQ(Slot().GetPowerupAmount(RimuSeed), 3);
+  EXPECT_THAT(StoredSlot(), HasSubstr(R"({"SILVER_SKIN_ID":false,"GOLD_SKIN_ID":true})"));
+}
+
+TEST_F(SaveSlotTest, ChangesSurviveARelaunchWhichCountsOneSession) {
+  Slot().AddBoughtPowerupAmount(OneUp, 2);
+  Slot().UpgradePowerUpLevel(PoroporoSeed);
+  Slot().SetGrabbedPowerup(PoroporoSeed);
+  Slot().SetGrabbedPowerup(PoroporoSeed);
+  Slot().SetRewardRedeemed(2, 5);
+  Slot().SetCalloutMark("DONATE_CTA", false);
+  app.Restart();
+  EXPECT_EQ(Slot().GetPowerupAmount(OneUp), 2);
+  EXPECT_EQ(Slot().GetPowerUpLevel(PoroporoSeed), 1);
+  EXPECT_TRUE(Slot().GetGrabbedPowerup(PoroporoSeed));
+  EXPECT_TRUE(Slot().GetRewardRedeemed(2, 5));
+  EXPECT_FALSE(Slot().GetRewardRedeemed(5, 2));
+  EXPECT_FALSE(Slot().GetCalloutMark("DONATE_CTA"));
+  EXPECT_EQ(Slot().GetCurrentSessionNumber(), 2);
+  EXPECT_THAT(StoredSlot(), HasSubstr(R"("infoRedeems":{"2_5":true})"));
+  EXPECT_THAT(StoredSlot(), HasSubstr(R"("powerupPopup":[2])"));
+}
+
+TEST_F(SaveSlotTest, ABatchedChangeLastsOnlyIfWrittenBeforeTheNextReload) {
+  Slot().UpdateFeatherAmount(100, false);
+  EXPECT_EQ(Slot().GetFeathers(), 0);
+  Slot().UpdateFeatherAmount(100, false);
+  Slot().UpgradePowerUpLevel(OneUp, false);
+  EXPECT_EQ(Slot().GetPowerUpLevel(OneUp, false), 1);
+  Slot().SetUpToDateSave(false);
+  EXPECT_EQ(Slot().GetFeathers(), 100);
+}
+
+TEST_F(SaveSlotTest, SumsStopAtZeroAndAtTheLimit) {
+  const std::array<int, 3> cases[] = {{300, -500, 0}, {INT_MAX - 1, 5, INT_MAX}, {-5, INT_MIN, 0}};
+  for (const auto [start, change, sum] : cases) {
+    Slot().SetFeatherAmount(start);
+    Slot().UpdateFeatherAmount(change);
+    EXPECT_EQ(Slot().GetFeathers(), sum);
+    Slot().SetPowerupAmount(OneUp, start);
+    Slot().AddBoughtPowerupAmount(OneUp, change);
+    EXPECT_EQ(Slot().GetPowerupAmount(OneUp), sum);
+  }
+}
+
+TEST_F(SaveSlotTest, AStoredSlotIsLaidOverANewOne) {
+  Slot().GetFeathers();
+  Preferences::SetString(SaveLoadManager::kSlotKey,
+                         R"({"later":1,"powerupLevels":{"OneUp":4},"calloutMarks":{"ENDLESS":true},"feathers":7})");
+  EXPECT_EQ(Slot().GetFeathers(), 7);
+  EXPECT_THAT(StoredSlot(), HasSubstr(R"({"RimuSeed":0,"OneUp":4,"PoroporoSeed":0})"));
+  EXPECT_THAT(StoredSlot(), HasSubstr(R"({"DONATE_CTA":true,"SHOP_NEW_ITEMS":true,"ENDLESS":true})"));
+}
+
+TEST_F(SaveSlotTest, ALostMirrorIsFilledFromTheSaveFileEvenBeforeTheRecordExists) {
+  app.log.ExpectError("PLAYER DATA NULL");
+  PlayerData::Create();
+  PlayerData::instance().coins = 42;
+  PlayerData::instance().Save();
+  Preferences::SetString(SaveLoadManager::kSlotKey, R"({"playerData":null})");
+  app.Restart();
+  Slot().GetFeathers();
+  EXPECT_THAT(StoredSlot(), HasSubstr(R"("coins":42)"));
+}
+
+TEST_F(SaveSlotTest, ASlotThatDoesNotParseIsKeptAndReplaced) {
+  app.log.ExpectError("The save slot cannot be read");
+  for (const std::string text : {R"({"feathers":12)", "", "null", "[]", R"({"feathers":"many"})",
+                                 R"({"feathers":99999999999})", R"({"powerupSaves":{"Jetpack":1}})"}) {
+    Slot().SetFeatherAmount(5);
+    Preferences::SetString(SaveLoadManager::kSlotKey, text);
+    EXPECT_EQ(Slot().GetFeathers(), 0) << text;
+    EXPECT_EQ(Preferences::GetString(SaveLoadManager::kUnreadableSlotKey, "none"), text);
+  }
+}
+
+struct PowerupTest : SaveSlotTest {
+  PowerupTest() { app.Load(R"([{"name": "Powerups", "TorrikPowerupManager": {"_config": "config/powerups"}}])"); }
+  static TorrikPowerupManager& Powerups() { return *TorrikPowerupManager::Instance; }
+};
+
+TEST_F(PowerupTest, TheDurationFollowsTheLevelAndStopsAtTheTablesEnd) {
+  Powerups().DeserializeConfig(R"({"powerups": [{"powerupType": 1, "name": "unknown members are fine"},
+      {"powerupType": "RimuSeed", "baseSeconds": 8, "levelSeconds": [10, 12, 15]}]})");
+  for (const float seconds : {8.f, 10.f, 12.f, 15.f, 15.f}) {
+    EXPECT_EQ(Powerups().GetDuration(RimuSeed), seconds);
+    Slot().UpgradePowerUpLevel(RimuSeed);
+  }
+  Slot().UpgradePowerUpLevel(OneUp);
+  EXPECT_EQ(Powerups().GetDuration(OneUp), 1);
+  EXPECT_EQ(Powerups().Config()->GetPowerup(OneUp)->priceInFeathersForPurchasing, 10000);
+}
+
+TEST_F(PowerupTest, ABadCloudConfigurationChangesNothing) {
+  const auto shipped = Powerups().Config();
+  for (const char* text :
+       {"{", "{}", R"({"powerups": ["config/powerups"]})", R"({"powerups": [{"baseSeconds": []}]})"}) {
+    EXPECT_THROW(Powerups().DeserializeConfig(text), ContentError) << text;
+  }
+  EXPECT_EQ(Powerups().Config(), shipped);
+  for (const auto type : {RimuSeed, OneUp, PoroporoSeed}) {
+    EXPECT_EQ(shipped->GetPowerup(type)->levelSeconds.size(), 10u);
+    EXPECT_EQ(shipped->GetPowerup(type)->levelCostInFeathers.size(), 10u);
+  }
+}
+
+TEST_F(PowerupTest, AskingForTheDurationEveryFrameWritesNothingToDisk) {
+  Slot().GetFeathers();
+  Preferences::Save();
+  const auto file = app.DataFolder() / "preferences.json";
+  ASSERT_TRUE(std::filesystem::remove(file));
+  for (int frame = 0; frame < 300; ++frame) {
+    Powerups().GetDuration(RimuSeed);
+    app.Step();
+  }
+  app.Quit();
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace
+}  // namespace Uvro
