@@ -25,7 +25,7 @@ class Image : public Graphic {
   float radius = 0;  // of the corners, also of a picture; a large one makes a pill or a disc
   float border = 0;
   std::optional<Color> borderColor;  // a darker `color` unless set
-  float shadow = 0;                  // how far it falls
+  float shadow = 0;                  // how far it falls; a picture without a radius casts its own shape
 
   // The rectangle only. Its tones follow `color`, whose alpha fades all of it.
   std::optional<Color> bottomColor;  // for a gradient
