@@ -88,11 +88,13 @@ void Image::PaintPicture(Painter& painter, const Rect& rect) const {
   const Rect needed = Rect{{a.x, 1 - b.y}, {b.x, 1 - a.y}}.Intersection({Vec2(0), Vec2(1)});
   const Vec2 drop(0, shadow);
   const Color dark = kShadow.WithAlpha(kShadow.a * color.a);
-  if (shadow > 0 && radius > 0) painter.Draw({frame.min - drop, frame.max - drop}, {radius + shadow / 2, dark, dark, 0, shadow, true});
+  if (shadow > 0 && radius > 0)
+    painter.Draw({frame.min - drop, frame.max - drop}, {radius + shadow / 2, dark, dark, 0, shadow, true});
   const Region region = painter.Cache().Picture(*sprite, picture.Size() * painter.Detail(), needed);
   const Rect part = FilledPart(Inset(frame, border / 2), fillDirection, Clamp01(fillAmount));
   if (shadow > 0 && radius <= 0) {
-    painter.Draw(region, {picture.min - drop, picture.max - drop}, {part.min - drop, part.max - drop}, dark.WithAlpha(dark.a * 1.7f));
+    painter.Draw(region, {picture.min - drop, picture.max - drop}, {part.min - drop, part.max - drop},
+                 dark.WithAlpha(dark.a * 1.7f));
   }
   painter.Draw(region, picture, part, color, radius - border / 2);
   if (border > 0) {
