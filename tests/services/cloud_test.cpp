@@ -1,0 +1,330 @@
+#include <gmock/gmock.h>
+
+#include "app/game.h"
+#include "data/cta/cta_manager.h"
+#include "data/powerups/powerups.h"
+#include "engine/storage/preferences.h"
+#include "engine_library/internet_checker.h"
+#include "services/analytics/firebase_manager.h"
+#include "services/cloud/corvane_services.h"
+#include "services/cloud/internet_manager.h"
+#include "services/cloud/playfab_manager.h"
+#include "support/services_app.h"
+
+namespace Testing {
+namespace {
+
+using namespace Uvro;
+using BrondelEngine::BrondelInternetChecker;
+using BrondelEngine::Services::BrondelCorvaneServices;
+using Clients::PlayFab::Client;
+using Clients::PlayFab::EmptyResult;
+using Playfab::InternetManager;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr const char* kEmail = "ranger@example.org";
+constexpr const char* kPassword = "open sesame";
+
+PlayFabManager& Cloud() { return *PlayFabManager::Instance; }
+
+template <class Result>
+struct Outcome {
+  std::optional<Result> result;
+  std::optional<PlayFabError> error;
+  std::string ErrorName() const { return error ? error->Error : "none"; }
+};
+
+// Calls an operation whose last two parameters are the callbacks, and waits for one of them.
+template <class Result, class Operation>
+Outcome<Result> Await(ServicesApp& services, Operation operation) {
+  Outcome<Result> outcome;
+  operation([&](const Result& result) { outcome.result = result; }, [&](const PlayFabError& e) { outcome.error = e; });
+  EXPECT_TRUE(services.Wait([&] { return outcome.result || outcome.error; }));
+  EXPECT_FALSE(outcome.result && outcome.error);
+  return outcome;
+}
+#define ASK(Result, target, operation, ...) \
+  Await<Result>(services, [&](auto done, auto failed) { (target).operation(__VA_ARGS__ __VA_OPT__(, ) done, failed); })
+
+void LogIn(ServicesApp& services) {
+  Cloud().DisplayName.clear();
+  ASSERT_TRUE(services.Wait(BrondelInternetChecker::IsConnected));
+  Cloud().Login([](const LoginResult&) {
+    Cloud().IsLoggedInToPlayFab = true;
+    Cloud().UpdatePlayerDisplayName();
+  });
+  ASSERT_TRUE(services.Wait([] { return !Cloud().DisplayName.empty(); }));
+}
+
+std::vector<int> ValuesOf(const Outcome<GetLeaderboardResult>& page) {
+  std::vector<int> values;
+  for (const auto& entry : page.result.value().Leaderboard) values.push_back(entry.StatValue);
+  return values;
+}
+
+TEST(DefaultSettings, TheGameLogsInAndGetsItsNameWithoutAConnection) {
+  TestApp app([](AppOptions& options, Backends&) { ConfigureGame(options); });
+  ASSERT_TRUE(app.RunUntil([] { return !Cloud().DisplayName.empty(); }, 1));
+  const std::string id = Cloud().PlayFabID;
+  EXPECT_EQ(Cloud().DisplayName, "Player_" + id.substr(0, 6));
+  EXPECT_EQ(Preferences::GetString("DISPLAY_NAME"), Cloud().DisplayName);
+  EXPECT_TRUE(Web::IsReachable());
+
+  // The stand-in's title data leaves the built-in configuration as it is.
+  std::map<std::string, std::string> title;
+  Cloud().GetTitleData([&](const auto& result) { title = result.Data; }, {});
+  app.RunFor(0.5);
+  const float duration = TorrikPowerupManager::Instance->GetDuration(TorrikPowerupType::OneUp);
+  TorrikPowerupManager::Instance->DeserializeConfig(title.at("powerupInformation"));
+  EXPECT_EQ(TorrikPowerupManager::Instance->GetDuration(TorrikPowerupType::OneUp), duration);
+  TorrikCTAManager::Instance->RefreshConfig(title.at("ctaConfiguration"), {});
+  EXPECT_FALSE(TorrikCTAManager::Instance->CTAItems().empty());
+  EXPECT_TRUE(dynamic_cast<NullNetwork&>(*Application::Current().GetBackends().network).sent.empty());
+
+  app.Relaunch();
+  ASSERT_TRUE(app.RunUntil([] { return !Cloud().DisplayName.empty(); }, 1));
+  EXPECT_EQ(Cloud().PlayFabID, id);
+}
+
+class OverEitherWire : public testing::TestWithParam<Wire> {
+ protected:
+  ServicesApp services{{}, GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Cloud, OverEitherWire, testing::Values(Wire::InProcess, Wire::Loopback),
+                         [](const auto& info) { return info.param == Wire::Loopback ? "Loopback" : "InProcess"; });
+
+TEST_P(OverEitherWire, AnAccountIsRegisteredRecoveredAndDeleted) {
+  LogIn(services);
+  const std::string id = Cloud().PlayFabID;
+  const std::map<std::string, std::string> save = {{"save", R"({"name": "'; DROP TABLE accounts; é"})"}};
+  ASSERT_TRUE(ASK(UpdateUserDataResult, Cloud(), SetPlayerTitleData, save).result);
+
+  EXPECT_EQ(ASK(AddUsernamePasswordResult, Cloud(), AddUsernamePassword, "ranger", "ranger", kPassword).ErrorName(),
+            "InvalidEmailAddress");
+  EXPECT_EQ(ASK(AddUsernamePasswordResult, Cloud(), AddUsernamePassword, kEmail, "ranger", "x").error->ShortReport(),
+            "Password must be between 6 and 100 characters.");
+  ASSERT_TRUE(ASK(AddUsernamePasswordResult, Cloud(), AddUsernamePassword, kEmail, "ranger", kPassword).result);
+  EXPECT_EQ(ASK(GetAccountInfoResult, Cloud(), GetAccountInfo).result->AccountInfo.PrivateInfo.Email, kEmail);
+  EXPECT_EQ(ASK(LoginResult, Cloud(), LoginWithEmail, kEmail, "not the one").ErrorName(), "InvalidEmailOrPassword");
+  EXPECT_EQ(ASK(LoginResult, Cloud(), LoginWithEmail, kEmail, kPassword).result->PlayFabId, id);
+  Cloud().StoreLoginCredentials(kEmail, kPassword);
+
+  services.app.Relaunch();
+  services.ForgetRequests();
+  LogIn(services);
+  EXPECT_EQ(services.Requests("LoginWithEmailAddress").size(), 1u);
+  EXPECT_EQ(ASK(GetUserDataResult, Cloud(), GetPlayerTitleData).result->Data.at("save").Value, save.at("save"));
+  for (const auto& file : std::filesystem::directory_iterator(services.app.DataFolder())) {
+    if (file.is_regular_file()) EXPECT_EQ(Files::Read(file)->find(kPassword), std::string::npos) << file;
+  }
+  EXPECT_EQ(services.app.log.Count(kPassword), 0);
+
+  ASSERT_TRUE(ASK(EmptyResult, Cloud(), UnlinkAndroidDeviceID).result);
+  ASSERT_TRUE(ASK(EmptyResult, Cloud(), DeleteMasterPlayerAccount).result);
+  EXPECT_EQ(ASK(GetUserDataResult, Cloud(), GetPlayerTitleData).ErrorName(), "InvalidSessionTicket");
+  Cloud().StoreLoginCredentials("", "");
+  LogIn(services);
+  EXPECT_NE(Cloud().PlayFabID, id);
+  EXPECT_TRUE(ASK(GetUserDataResult, Cloud(), GetPlayerTitleData).result->Data.empty());
+  EXPECT_EQ(ASK(LoginResult, Cloud(), LoginWithEmail, kEmail, kPassword).ErrorName(), "AccountNotFound");
+}
+
+TEST_P(OverEitherWire, LeaderboardsKeepEachPlayersBest) {
+  EXPECT_EQ(ASK(GetLeaderboardResult, Cloud(), LoadLeaderboard, "D", 5).ErrorName(), "NotAuthenticated");
+  std::string weakest;
+  for (const int distance : {100, 500, 200, 400}) {
+    Client rival;
+    rival.titleId = "T";
+    const auto login = ASK(LoginResult, rival, LoginWithAndroidDeviceID, std::to_string(distance));
+    if (weakest.empty()) weakest = login.result->PlayFabId;
+    ASSERT_TRUE(ASK(EmptyResult, rival, UpdatePlayerStatistic, "D", distance).result);
+  }
+  LogIn(services);
+  EXPECT_THAT(ValuesOf(ASK(GetLeaderboardResult, Cloud(), LoadLeaderboardAroundPlayer, "D", 3)), ElementsAre(0));
+
+  for (const int distance : {300, 50}) ASSERT_TRUE(ASK(EmptyResult, Cloud(), SubmitScore, "D", distance).result);
+  EXPECT_THAT(ValuesOf(ASK(GetLeaderboardResult, Cloud(), LoadLeaderboard, "D", 2)), ElementsAre(500, 400));
+  const auto around = ASK(GetLeaderboardResult, Cloud(), LoadLeaderboardAroundPlayer, "D", 3);
+  ASSERT_THAT(ValuesOf(around), ElementsAre(400, 300, 200));
+  EXPECT_EQ(around.result->Leaderboard[1].Position, 2);
+  EXPECT_EQ(around.result->Leaderboard[1].DisplayName, Cloud().DisplayName);
+  EXPECT_THAT(ValuesOf(ASK(GetLeaderboardResult, Cloud(), LoadLeaderboardAroundPlayer, "D", 3, weakest)),
+              ElementsAre(300, 200, 100));
+  EXPECT_THAT(ValuesOf(ASK(GetLeaderboardResult, Cloud(), LoadLeaderboard, "other", 5)), ElementsAre());
+}
+
+TEST_P(OverEitherWire, EveryOtherServiceAnswersAtTheStart) {
+  LogWatch& log = services.app.log;
+  for (const char* line : {"Synced time", "Country=US, Language=en-US, Success=True", "Remote data loaded",
+                           "Anonymous sign-in succeeded", "Events enabled in CMS = True"}) {
+    EXPECT_TRUE(services.Wait([&] { return log.Count(line) == 1; })) << line;
+  }
+  FirebaseManager& firebase = *FirebaseManager::Instance;
+  ASSERT_NE(firebase.FirebaseTokenId, "");
+  EXPECT_EQ(log.Count(firebase.FirebaseTokenId), 0);
+  firebase.FirebaseTokenId.clear();
+  firebase.FetchFirebaseTokenId();
+  firebase.SendFTUEEvent("v1", 2, "jump");
+  EXPECT_TRUE(services.Wait([&] { return log.Count("Event 'ftue' sent") == 1 && !firebase.FirebaseTokenId.empty(); }));
+  for (const char* path : {"/mp/collect", "/api/v1/launch", "authTokens:generate"}) {
+    EXPECT_TRUE(services.Wait([&] { return services.Requests(path).size() == 1; })) << path;
+  }
+}
+
+TEST_P(OverEitherWire, ABadReplyGoesToTheErrorPathAndChangesNothing) {
+  LogIn(services);
+  const std::string id = Cloud().PlayFabID;
+  std::string manyMembers = "{";
+  for (int i = 0; i < 200'000; ++i) manyMembers += fmt::format("\"{}\":0,", i);
+  const WebReply replies[] = {
+      {200, {}, ""},
+      {200, {}, "<html>Welcome to the hotel</html>"},
+      {200, {}, "[]"},
+      {200, {}, "{}"},
+      {200, {}, R"({"code": 200, "data": 7})"},
+      {200, {}, R"({"code": 200, "data": {"SessionTicket": "stolen", "PlayFabId": 7}})"},
+      {200, {}, R"({"code": 200, "data": {"SessionTicket": "stolen", "PlayFabId": "A", "EntityToken": []}})"},
+      {200, {}, R"({"code": 200, "data": {"SessionTicket": "sto)"},
+      {200, {}, R"({"code": 200, "data": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}"},
+      {200, {}, manyMembers + R"("code": 200})"},
+      {200, {}, std::string(9 << 20, ' ')},
+      {400, {}, R"({"error": "InvalidParams", "errorDetails": {"Email": []}})"},
+      {502, {}, "Bad gateway"}};
+  for (const WebReply& reply : replies) {
+    services.Answer("LoginWithEmailAddress", reply);
+    const auto outcome = ASK(LoginResult, Cloud(), LoginWithEmail, kEmail, kPassword);
+    ASSERT_TRUE(outcome.error) << reply.body.substr(0, 80);
+    EXPECT_NE(outcome.error->ShortReport(), "");
+    EXPECT_THAT(outcome.error->FullReport(), testing::Not(HasSubstr("stolen")));
+  }
+  EXPECT_EQ(ASK(GetAccountInfoResult, Cloud(), GetAccountInfo).result->AccountInfo.PlayFabId, id);
+
+  services.Answer("GetUserData", WebReply{200, {}, R"({"code": 200, "data": {"Data": {"save": "bare"}}})"});
+  EXPECT_TRUE(ASK(GetUserDataResult, Cloud(), GetPlayerTitleData).error);
+  services.Answer("ExecuteFunction",
+                  WebReply{200, {}, R"({"code": 200, "data": {"Error": {"Error": "Crashed", "Message": "No."}}})"});
+  EXPECT_EQ(ASK(EmptyResult, Cloud(), DeleteMasterPlayerAccount).ErrorName(), "Crashed");
+}
+
+TEST(Cloud, RefusesAtOnceWhileOfflineOrLoggedOut) {
+  ServicesApp services;
+  std::vector<std::string> refusals;
+  const auto refused = [&](const PlayFabError& error) { refusals.push_back(error.ShortReport()); };
+  services.ForgetRequests();
+  Cloud().LoginWithEmail(kEmail, kPassword, {}, refused);
+  Cloud().SubmitScore("D", 1, {}, refused);
+  Cloud().UpdatePlayerName("Ranger", "ABC");
+  EXPECT_EQ(Cloud().PlayFabID + Cloud().DisplayName, "");
+  EXPECT_TRUE(services.Requests("").empty());
+
+  ASSERT_TRUE(services.Wait(BrondelInternetChecker::IsConnected));
+  services.ForgetRequests();
+  Cloud().SetPlayerTitleData({{"save", "{}"}}, {}, refused);
+  Cloud().UpdatePlayerDisplayName([] { ADD_FAILURE(); });
+  EXPECT_THAT(refusals, ElementsAre("No Internet.", "No Internet or user not logged in."));
+  EXPECT_TRUE(services.Requests("").empty());
+}
+
+TEST(Cloud, OnlyANamelessPlayerIsRenamed) {
+  ServicesApp services;
+  LogIn(services);
+  for (const auto& [given, expected] : TextPairs{{"player", "player"}, {"Player", "Player_ABCDEF"}}) {
+    Cloud().UpdatePlayerName(given, "ABCDEF0123");
+    services.app.Step(2);
+    EXPECT_EQ(Preferences::GetString("DISPLAY_NAME"), expected);
+  }
+}
+
+TEST(StandIn, AFailedCallChangesNothingAndADamagedFileIsSetAside) {
+  ServicesApp services;
+  LogIn(services);
+  WebRequest request = services.Requests("GetAccountInfo").at(0);
+  request.url = std::string(Clients::kStandInAddress) + "/Client/UpdateUserData";
+  request.body = R"({"Data": {"good": "text", "bad": 7}})";
+  const auto reply = Web::Fetch(request);
+  EXPECT_TRUE(ASK(GetUserDataResult, Cloud(), GetPlayerTitleData).result->Data.empty());
+  EXPECT_EQ(reply.Result().status, 400);
+
+  TestApp& app = services.app;
+  services.Quit();
+  const std::string rubbish(5000, 'x');
+  Files::Replace(app.DataFolder() / "stand_in.sqlite", rubbish);
+  app.Relaunch();
+  LogIn(services);
+  EXPECT_EQ(Files::Read(app.DataFolder() / "stand_in.sqlite.unreadable"), rubbish);
+}
+
+TEST(ConnectionWatcher, ShowsTheIconWhileOfflineThenLogsInOnce) {
+  ServicesApp services(Failing("/generate_204"));
+  InternetManager::Instance->canCheckInternet = true;
+  services.app.RunFor(1);
+  EXPECT_TRUE(InternetManager::Instance->noWifiImage->ActiveSelf());
+  EXPECT_FALSE(Cloud().IsLoggedInToPlayFab);
+
+  services.Answer("", std::nullopt);
+  services.app.RunFor(12);
+  EXPECT_FALSE(InternetManager::Instance->noWifiImage->ActiveSelf());
+  EXPECT_NE(Cloud().DisplayName, "");
+  InternetManager::Instance->canCheckInternet = true;
+  services.app.Step(3);
+  EXPECT_EQ(services.Requests("LoginWithAndroidDeviceID").size(), 1u);
+  EXPECT_EQ(services.Requests("GetAccountInfo").size(), 1u);
+}
+
+TEST(ConnectionWatcher, FetchesTheIdAfterALoginThatBeatTheProbe) {
+  ServicesApp services(Failing("/generate_204"));
+  Cloud().Login([](const LoginResult&) {
+    Cloud().IsLoggedInToPlayFab = true;
+    Cloud().UpdatePlayerDisplayName();
+  });
+  services.app.RunFor(1);
+  ASSERT_TRUE(Cloud().IsLoggedInToPlayFab && Cloud().PlayFabID.empty());
+  InternetManager::Instance->canCheckInternet = true;
+  services.Answer("", std::nullopt);
+  EXPECT_TRUE(services.Wait([] { return !Cloud().PlayFabID.empty(); }));
+}
+
+TEST(SignIn, GivesUpAfterThreeTimeOutsAndTriesAgainLater) {
+  TestApp app([](AppOptions& options, Backends& backends) {
+    options.settings = Data::Parse(R"({"signIn": {"address": "https://example.org", "projectId": "p"}})", "the test");
+    dynamic_cast<NullNetwork&>(*backends.network).silent = true;
+  });
+  app.log.ExpectError("All 3 attempts failed. Giving up.");
+  const auto first = Spawn(BrondelCorvaneServices::GetUserId());
+  const auto second = Spawn(BrondelCorvaneServices::InitializeAndSignInAsync({}));
+  ASSERT_TRUE(app.RunUntil([&] { return first.IsDone() && second.IsDone(); }, 40));
+  EXPECT_NEAR(Time::Now(), 3 * 10 + 2 * 2, 0.3);
+  EXPECT_EQ(app.log.Count("Timed out after 10s."), 3);
+  EXPECT_EQ(first.Result().size(), 36u);
+  EXPECT_FALSE(second.Result());
+
+  using Option = BrondelCorvaneServices::eSignInOption;
+  EXPECT_FALSE(Spawn(BrondelCorvaneServices::InitializeAndSignInAsync(static_cast<Option>(9))).Result());
+  Web::Route("https://example.org", [](const auto&) { return WebReply{200, {}, R"({"playerId": "P1"})"}; });
+  const auto third = Spawn(BrondelCorvaneServices::GetUserId());
+  app.Step(5);
+  EXPECT_EQ(third.Result(), "P1");
+}
+
+TEST(SignIn, TheStandInKnowsTheAnonymousPlayerAgainAndVouchesForNoOther) {
+  ServicesApp services;
+  const auto userId = [&] {
+    const auto id = Spawn(BrondelCorvaneServices::GetUserId());
+    services.app.RunFor(1);
+    return id.Result();
+  };
+  const std::string id = userId();
+  services.app.Relaunch();
+  EXPECT_EQ(userId(), id);
+
+  services.app.log.ExpectError("Giving up");
+  const auto google = Spawn(BrondelCorvaneServices::SignInWithGoogleAsync("forged"));
+  services.app.RunFor(5);
+  EXPECT_FALSE(google.Result());
+  EXPECT_EQ(services.app.log.Count("Auth failed: Only anonymous"), 3);
+}
+
+}  // namespace
+}  // namespace Testing
