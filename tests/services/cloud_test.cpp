@@ -79,7 +79,7 @@ TEST(DefaultSettings, TheGameLogsInAndGetsItsNameWithoutAConnection) {
   TorrikPowerupManager::Instance->DeserializeConfig(title.at("powerupInformation"));
   EXPECT_EQ(TorrikPowerupManager::Instance->GetDuration(TorrikPowerupType::OneUp), duration);
   TorrikCTAManager::Instance->RefreshConfig(title.at("ctaConfiguration"), {});
-  EXPECT_FALSE(TorrikCTAManager::Instance->CTAItems().empty());
+  EXPECT_FALSE(TorrikCTAManager::Instance->GetCTAItems().empty());
   EXPECT_TRUE(dynamic_cast<NullNetwork&>(*Application::Current().GetBackends().network).sent.empty());
 
   app.Relaunch();

@@ -113,7 +113,7 @@ WebReply StandIn::AnswerOtherServices(const std::string& path, const WebRequest&
 
 void StartStandIn() {
   if (const Data wanted = Settings::Get("standIn"); wanted && !wanted.Bool()) return;
-  Web::Route(std::string(kStandInAddress), std::bind_front(&StandIn::Answer, &AppLocal<StandIn>()));
+  Web::Route(std::string(kStandInAddress), [](const auto& request) { return AppLocal<StandIn>().Answer(request); });
   Web::AssumeReachable(AddressOf("probe.address") == kStandInAddress);
 }
 

@@ -92,8 +92,9 @@ void TorrikCTAManager::ShowBlocker(bool shown) {
 
 void TorrikCTAManager::RefreshConfig(const std::string& pSerializedString, Action pOnRefreshFinished) {
   DownloadedCTAItems cloud = DownloadedCTAItems::FromJson(pSerializedString);
-  if (auto cached = CachedList(); cached && cached->version >= cloud.version) {
-    _ctaItems = std::move(cached->ctaItems);
+  const bool nothingPublished = cloud.version == 0 && cloud.ctaItems.empty();
+  if (const auto cached = CachedList(); nothingPublished || (cached && cached->version >= cloud.version)) {
+    RefreshConfigNoInternet();
     if (pOnRefreshFinished) pOnRefreshFinished();
     return;
   }
