@@ -247,7 +247,8 @@ TEST(Locale, FallsBackFromTheWebToTheDeviceToTheLanguage) {
 
   Web::AssumeReachable(false);
   services.ForgetRequests();
-  EXPECT_EQ(Finish(app, BrondelLocale::GetExactLocationAsync()).Error, "Location services are disabled on this device.");
+  EXPECT_EQ(Finish(app, BrondelLocale::GetExactLocationAsync()).Error,
+            "Location services are disabled on this device.");
   auto& location = Application::Current().GetBackends().location = std::make_unique<StuckLocation>();
   EXPECT_EQ(Finish(app, BrondelLocale::GetExactLocationAsync()).Error, "Timed out initializing GPS.");
   EXPECT_FALSE(static_cast<StuckLocation&>(*location).running);

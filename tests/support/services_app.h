@@ -77,10 +77,12 @@ class ServicesApp {
     all["standIn"] = false;
     if (server_) {
       backends.network = OpenNetwork();
-      for (const char* name : {"playFab", "functions", "byteBrew", "singular", "signIn", "probe", "clock", "geolocation"}) {
+      for (const char* name :
+           {"playFab", "functions", "byteBrew", "singular", "signIn", "probe", "clock", "geolocation"}) {
         all[name]["address"] = server_->Address();
       }
-      for (const char* name : {"installationsAddress", "remoteConfigAddress", "analyticsAddress", "appId", "apiKey", "apiSecret"}) {
+      for (const char* name :
+           {"installationsAddress", "remoteConfigAddress", "analyticsAddress", "appId", "apiKey", "apiSecret"}) {
         all["firebase"][name] = std::string_view(name).ends_with("Address") ? server_->Address() : "secret";
       }
       all["signIn"]["projectId"] = "project";
@@ -94,8 +96,9 @@ class ServicesApp {
       if (!server_) Web::Route(std::string(Clients::kStandInAddress), Handler());
       Web::AssumeReachable(true);
     });
-    options.afterFirstScene.push_back(
-        [] { Scenes::LoadNow("Services", Data::Parse(R"({"objects": [{"template": "shell/services"}]})", "the test")); });
+    options.afterFirstScene.push_back([] {
+      Scenes::LoadNow("Services", Data::Parse(R"({"objects": [{"template": "shell/services"}]})", "the test"));
+    });
     Uvro::AddStartUpHooks(options);
   }
 

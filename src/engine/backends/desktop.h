@@ -19,8 +19,6 @@ struct SystemInfo {
   std::string platform = "Linux";
   std::string deviceType = "Desktop";
   std::string deviceName = "Unknown";
-  std::string graphicsDevice = "Unknown";
-  int graphicsMegabytes = 0;  // 0 when unknown: OpenGL ES does not say
   std::string timeZone = "UTC";
 
   std::string LanguageName() const;  // in English: "French"

@@ -4,6 +4,7 @@
 
 #include "engine/backends/desktop.h"
 #include "engine/core/dates.h"
+#include "engine/render/graphics.h"
 #include "engine_library/locale.h"
 #include "engine_library/session_monitor.h"
 #include "services/analytics/providers.h"
@@ -169,9 +170,9 @@ EventParameters BrondelAnalytics::GetDefaultParamData() {
                           {"device_model", system.deviceModel},
                           {"device_type", system.deviceType},
                           {"operating_system", system.operatingSystem},
-                          {"graphics_device", system.graphicsDevice},
+                          {"graphics_device", Graphics::Device().name},
                           {"system_memory_mb", system.memoryMegabytes},
-                          {"graphics_memory_mb", system.graphicsMegabytes},
+                          {"graphics_memory_mb", Graphics::Device().memoryMegabytes},
                           {"processor", system.processor},
                           {"processor_count", system.processorCount},
                           {"screen_resolution", fmt::format("{}x{}", Screen::Size().x, Screen::Size().y)},
