@@ -140,6 +140,7 @@ LoginResult Client::BeginSession(const Data& data) {
   const std::string ticket = RequiredText(data["SessionTicket"]);
   entityToken_ = TextOrEmpty(RecordOrAbsent(data["EntityToken"])["EntityToken"]);
   sessionTicket_ = ticket;
+  playerId_ = result.PlayFabId;
   return result;
 }
 

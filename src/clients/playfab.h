@@ -122,11 +122,14 @@ class Client : public Engine::Tracked {
   void GetLeaderboardAroundPlayer(const std::string& name, int count, const std::optional<std::string>& playerId,
                                   OnResult<GetLeaderboardResult> done, OnError failed);
 
+  const std::string& SessionPlayerId() const { return playerId_; }  // empty before the first login
+
  private:
   template <class Read, class Result>
   void Call(const std::string& path, const Engine::Json& body, Read read, OnResult<Result> done, OnError failed);
   LoginResult BeginSession(const Engine::Data& data);
 
+  std::string playerId_;
   std::string sessionTicket_;
   std::string entityToken_;
 };

@@ -44,6 +44,7 @@ TEST_F(CloudCopyTest, WhatWasEarnedSinceTheLastUploadSurvivesTheNextLaunch) {
   Slot().UpdateFeatherAmount(150);
 
   Relaunch();
+  Cloud().PlayFabID.clear();  // as when the account information is slow to come
   DownloadAtLaunch();
   EXPECT_EQ(Slot().GetFeathers(), 250);
   EXPECT_EQ(CloudCopy(), StoredSlot());
@@ -74,7 +75,14 @@ TEST_F(CloudCopyTest, AKnownCopyStillReplacesTheSlotAfterALoginOrOfAnotherAccoun
   EXPECT_EQ(Slot().GetFeathers(), 0);
 
   Slot().SetFeatherAmount(70);
-  Cloud().PlayFabID = "SOMEBODY_ELSE";
+  const std::string known = CloudCopy(), firstAccount = Cloud().SessionPlayerId();
+  Cloud().AddUsernamePassword("pim@example.org", "pim", "long enough", {}, {});
+  app.Step(10);
+  Cloud().UnlinkAndroidDeviceID({}, {});
+  app.Step(10);
+  Relaunch();
+  ASSERT_NE(Cloud().SessionPlayerId(), firstAccount);
+  UploadFromAnotherDevice(known);
   DownloadAtLaunch();
   EXPECT_EQ(Slot().GetFeathers(), 0);
 }

@@ -24,7 +24,9 @@ class PlayerData : public PlayerRecord {
   // A file that cannot be read is kept as "save.bin.unreadable", and NewSave follows.
   void Read();
   PlayerDataStructure ReadToSerializable();  // reads as well; a failure gives the defaults and leaves the file
-  void Save() const;                         // throws FileError, and then the file is as it was
+  // Throws FileError, and then the file is as it was. A state that saves on its way in or out calls it through
+  // Guarded, so that the rest of its step still runs.
+  void Save() const;
 
   LevelProgress GetLevelProgress(int zone, int level) const;
   // Merges a result, never clearing a flag, and mirrors the table into the save slot. Call Save afterwards.

@@ -25,7 +25,7 @@ std::string IdOf(const SaveLoadManager::Item& item) { return item ? item->unique
 
 // Stands for "this text is the cloud copy of the account that is logged in".
 std::string CloudDigest(const std::string& text) {
-  const std::string subject = PlayFabManager::Instance->PlayFabID + "\n" + text;
+  const std::string subject = PlayFabManager::Instance->SessionPlayerId() + "\n" + text;
   unsigned char hash[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(subject.data()), subject.size(), hash);
   std::string digest;

@@ -32,6 +32,9 @@ class PlayFabManager : public SingletonPattern<PlayFabManager> {
   std::string PlayFabID;             // empty until the account information has arrived
   std::string DisplayName;
 
+  // The account that requests go to. Unlike PlayFabID, it is right from the moment of each login.
+  const std::string& SessionPlayerId() const { return client_.SessionPlayerId(); }
+
   void OnCreated() override;
 
   // With the stored sign-in, else as this device, creating its account. A failure is only logged.
