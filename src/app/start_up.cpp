@@ -2,8 +2,10 @@
 
 #include "clients/local/stand_in.h"
 #include "engine_library/app_lifecycle_handler.h"
+#include "engine_library/device/device_info.h"
 #include "engine_library/internet_checker.h"
 #include "engine_library/locale.h"
+#include "engine_library/save_data/save_data.h"
 #include "engine_library/session_monitor.h"
 #include "engine_library/systems.h"
 #include "engine_library/trusted_clock.h"
@@ -16,7 +18,10 @@ using BrondelEngine::Analytics::BrondelAnalytics;
 
 namespace {
 
-void DeclareSystems() { BrondelSystems::Declare(BrondelAnalytics::AsSystem()); }
+void DeclareSystems() {
+  BrondelSystems::Declare(SaveData::BrondelSaveData::AsSystem());
+  BrondelSystems::Declare(BrondelAnalytics::AsSystem());
+}
 
 }  // namespace
 
@@ -33,6 +38,7 @@ void AddStartUpHooks(AppOptions& options) {
 
   after(BrondelInternetChecker::Init);
   after([] { Forget(BrondelTime::Init(), "BrondelTime"); });
+  after(DeviceInfo::Initialise);  // ahead of the queue, which may ask for the scores
   after(InitialisationQueueCreator::SetupSceneListener);
 }
 

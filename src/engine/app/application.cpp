@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
+#include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/net/web.h"
 #include "engine/physics/physics.h"
@@ -165,6 +166,7 @@ void Application::Draw() {
   DrawList& overlay = Graphics::Overlay();
   overlay.Clear();
   Ui::Draw(overlay);
+  Gui::Draw(overlay);
   backends_.gpu->DrawFrame(Screen::Size());
 }
 

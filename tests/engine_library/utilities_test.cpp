@@ -1,0 +1,130 @@
+#include <sstream>
+
+#include "engine_library/utilities/encryption_utils.h"
+#include "engine_library/utilities/file_utils.h"
+#include "engine_library/utilities/math_utils.h"
+#include "engine_library/utilities/xml_utils.h"
+#include "support/test_app.h"
+
+namespace Testing {
+namespace {
+
+using namespace BrondelEngine;
+using namespace EncryptionUtils;
+using namespace FileUtils;
+
+// The keys and the IV of NIST SP 800-38A; the cipher texts are those of `openssl enc`.
+constexpr const char* kKey256 = "YD3rEBXKcb4rc67whX13gR81LAc7YQjXLZgQowkU3/Q=";
+constexpr const char* kKey128 = "K34VFiiu0qar9xWICc9PPA==";
+const std::string kIv = "AAECAwQFBgcICQoLDA0ODw==:";
+const std::string kCipher256 = "vRtj0JXix+QNdvZRXbuZirKRZb2MmDW1AK4G+0VXmmI=";
+
+TEST(Encryption, MatchesKnownAnswersAndRefusesBadInput) {
+  EXPECT_EQ(ComputeSHA256Hash("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(DecryptDataWithAES(kIv + kCipher256, kKey256), "Grüße von Pellowin");
+  EXPECT_EQ(DecryptDataWithAES(kIv + "d6CV4b0eEU3Thnb+BvwbLr9D/obk3Uf9bsTMV36CH7g=", kKey128), "Grüße von Pellowin");
+  for (const char* text : {"", "sixteen bytes .."}) {
+    EXPECT_EQ(DecryptDataWithAES(EncryptDataWithAES(text, kKey256), kKey256), text);
+    EXPECT_NE(EncryptDataWithAES(text, kKey256), EncryptDataWithAES(text, kKey256));
+  }
+  const std::pair<std::string, const char*> refused[] = {
+      {kCipher256, kKey256},   {kIv + kCipher256, kKey128},     {kIv + kCipher256, "AAAA"}, {kIv + "!!!!", kKey256},
+      {kIv + "====", kKey256}, {"AAAA:" + kCipher256, kKey256}, {kIv + "AAAA", kKey256}};
+  for (const auto& [text, key] : refused) EXPECT_THROW(DecryptDataWithAES(text, key), CryptoError) << text;
+}
+
+struct InFolder : testing::Test {
+  LogWatch log;
+  TempFolder folder;
+  Path At(const char* name) { return folder.Path() / name; }
+  std::string Text(const char* name) { return Files::Read(At(name)).value_or("missing"); }
+};
+
+TEST_F(InFolder, RsaFormsAreThoseOfTheOpensslCommand) {
+  std::string publicKey, privateKey;
+  GenerateRSAKeys(publicKey, privateKey);
+  EXPECT_EQ(privateKey.substr(6, 9), "IBAAKCAQE") << "PKCS#1 has the modulus right after the version";
+  WriteTextFile(At("private"), privateKey);
+  WriteTextFile(At("ours"), EncryptAESKeyWithRSA(kKey256, publicKey));
+  const std::string script = "cd '" + folder.Path().string() + R"(' && base64 -d private > key.der &&
+    openssl rsa -inform DER -in key.der -RSAPublicKey_out -outform DER 2> log | base64 -w0 > public &&
+    base64 -d ours | openssl pkeyutl -decrypt -keyform DER -inkey key.der > opened &&
+    printf hello | openssl pkeyutl -encrypt -keyform DER -inkey key.der | base64 > theirs)";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  EXPECT_EQ(Text("public"), publicKey);
+  EXPECT_EQ(Text("opened"), kKey256);
+  EXPECT_EQ(DecryptAESKeyWithRSA(Text("theirs"), privateKey), "hello");
+  EXPECT_THROW(EncryptAESKeyWithRSA("key", "AAAA"), CryptoError);
+}
+
+TEST_F(InFolder, ADirectoryIsReplacedOnlyByAMoveThatCanHappen) {
+  for (const char* name : {"a/one", "a/inner/two", "ab/old"}) WriteTextFile(At(name), name);
+  std::filesystem::create_directory_symlink(At("a"), At("link"));
+  const std::pair<const char*, const char*> refused[] = {{"gone", "a"},    {"a", "a/"},         {"a/inner", "a"},
+                                                         {"a", "a/inner"}, {"link/inner", "a"}, {"a", "ab/old"}};
+  for (const auto& [from, to] : refused) {
+    EXPECT_FALSE(SafeMoveDirectory(At(from), At(to))) << from << " to " << to;
+    ASSERT_EQ(Text("a/inner/two") + Text("ab/old"), "a/inner/twoab/old");
+  }
+  EXPECT_TRUE(SafeMoveDirectory(At("a"), At("ab/")));
+  EXPECT_EQ(Text("ab/one") + Text("ab/old") + Text("a/one"), "a/onemissingmissing");
+}
+
+TEST_F(InFolder, FilesAreCopiedMovedAndEdited) {
+  WriteTextFile(At("a/lines"), "0\r\n1\n2\n3");
+  WriteTextFile(At("a/deep/skip"), "skip");
+  WriteTextFile(At("b/lines"), "kept");
+  log.ExpectError("File exists");
+  EXPECT_FALSE(SafeCopyFile(At("a/lines"), At("b/lines")));
+  ForEachLine(
+      At("a/lines"),
+      [](auto& lines, int i) {
+        lines[i] += "!";
+        return 1;
+      },
+      At("a/deep/edited"));
+  DirectoryCopy(At("a"), At("a/deep/copy"), true, [](std::string& name) { return (name += ".bak") != "skip.bak"; });
+  SafeMoveDirectoryContents(At("a"), At("b"));
+  EXPECT_EQ(Text("b/lines") + Text("b/deep/copy/deep/skip.bak"), "keptmissing");
+  std::string read;
+  ReadBinaryFile("file://" + At("b/deep/copy/deep/edited.bak").string(), [&](auto& bytes) { read = bytes; });
+  EXPECT_EQ(read, "0!\n1\n2!\n3\n");
+
+  EXPECT_FALSE(WriteTextFile(At("b/lines/below"), ""));
+  EXPECT_FALSE(SafeDeleteDirectory(At("b"), false));
+  log.ExpectError("Failed to read file: ");
+  EXPECT_THROW(ForEachLine(At("gone")), FileError);
+  EXPECT_EQ(ComparePaths("/Ärger/x\\\\", "/ärger/y/../X"), 0);
+  EXPECT_LT(ComparePaths("/a", "/B"), 0);
+  EXPECT_EQ(AddLocalFileUrlScheme("C:/x"), "file:///C:/x");
+}
+
+TEST(XmlUtils, FindsWhateverTheCaseButSetsByTheExactName) {
+  using namespace XmlCustomUtils;
+  pugi::xml_document document;
+  document.load_string(R"(<p:root xmlns:p="urn:p">text<child><leaf/></child><gone/></p:root>)");
+  const Element root = document.first_child();
+  EXPECT_STREQ(FindXmlElement(root, "Child\\LEAF").name(), "leaf");
+  EXPECT_FALSE(FindXmlElement(root, "child/"));
+  SetXmlChild(root, "child", [](Element child) { RemoveXmlChild(child, "leaf"); });
+  SetXmlChild(root, "Child");
+  AddXmlChild(root, "added");
+  RemoveXmlChild(root, "gone");
+  EXPECT_THROW(AddXmlChild(root, [](pugi::xml_document&) { return Element(); }), std::runtime_error);
+  std::ostringstream text;
+  root.print(text, "", pugi::format_raw);
+  EXPECT_EQ(text.str(), R"(<p:root xmlns:p="urn:p">text<child/><Child/><added xmlns="urn:p"/></p:root>)");
+}
+
+TEST(MathUtils, WrapsIntoAHalfOpenRange) {
+  for (const auto& [value, wrapped] : {std::pair(370, 10), {-190, 170}, {180, -180}, {-540, -180}}) {
+    EXPECT_EQ(MathUtils::Wrap(value, -180, 180), wrapped);
+    EXPECT_EQ(MathUtils::Wrap(float(value), -180.0f, 180.0f), wrapped);
+  }
+  EXPECT_EQ(MathUtils::Wrap01(-0.25f), 0.75f);
+  EXPECT_LT(MathUtils::Wrap01(-1e-9f), 1);
+  EXPECT_THROW(MathUtils::Wrap(1, 2, 2), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace Testing
