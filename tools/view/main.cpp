@@ -22,7 +22,8 @@ struct Options {
   std::string output = "view.png", size, sky, material;
   Numbers camera, target, fog, curve, yaws{150};
   float pitch = 20, fieldOfView = 60, track = 0, time = 0, interval = 0.1f;
-  int frames = 1, columns = 0, samples = 4;
+  int frames = 1, columns = 0;
+  std::optional<int> samples;
   bool bench = false;
 };
 
@@ -61,7 +62,7 @@ Vec3 PointOf(const Numbers& numbers, Vec3 fallback) {
 class Viewer {
  public:
   Viewer(const Options& options, Application& application) : options_(options), application_(application) {
-    Graphics::Quality().antiAliasing = options.samples;
+    Graphics::Quality().antiAliasing = options.samples.value_or(4);
     if (!options.curve.empty()) {
       ShaderGlobals::Set("_CurveStrength", options.curve[0] / 1000);
       ShaderGlobals::Set("_CurveStrengthX", options.curve.size() > 1 ? options.curve[1] / 1000 : 0);
@@ -200,7 +201,7 @@ class Viewer {
   }
 
   void Bench() {
-    Graphics::Quality().antiAliasing.reset();
+    Graphics::Quality().antiAliasing = options_.samples;
     std::vector<double> milliseconds;
     for (int frame = 0; frame < 200; ++frame) {
       const auto start = std::chrono::steady_clock::now();
@@ -281,8 +282,8 @@ int main(int argc, char** argv) {
   cli.add_option("--time", o.time, "Seconds to run first");
   cli.add_option("--frames", o.frames, "Pictures in a film strip")->check(CLI::Range(1, 64));
   cli.add_option("--interval", o.interval, "Seconds between them");
-  cli.add_option("--samples", o.samples, "Antialiasing");
-  cli.add_flag("--bench", o.bench, "Measures the frame time, at the game's own quality");
+  cli.add_option("--samples", o.samples, "Antialiasing; unless given, 4 in pictures and the game's own in --bench");
+  cli.add_flag("--bench", o.bench, "Measures the frame time");
   CLI11_PARSE(cli, argc, argv);
   try {
     Run(o, extraContent);

@@ -18,7 +18,7 @@ namespace {
 using Kind = Gl::Name::Kind;
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
 
-enum class Shader { Model, Shiny, Textured, Sky, Flat, FlatTextured, Count };
+enum class Shader { Model, Shiny, Textured, Shadow, Sky, Flat, FlatTextured, Count };
 
 std::string TextOf(GLenum name) {
   const auto* text = reinterpret_cast<const char*>(glGetString(name));
@@ -42,7 +42,6 @@ Gl::ViewUniforms UniformsOf(const View& view, bool topRowFirst) {
   put(u.forward, view.forward);
   put(u.curve, view.curve);
   u.dip = view.dip;
-  u.farClip = view.farClip;
   u.blink = Clamp01(ShaderGlobals::Get("_BlinkingValue"));
 
   const Light& light = view.light;
@@ -139,6 +138,7 @@ class GlGpu : public Gpu {
       std::string defines;
       if (shader == Shader::Shiny || shader == Shader::Textured) defines += "#define SHINY\n";
       if (shader == Shader::Textured || shader == Shader::FlatTextured) defines += "#define TEXTURED\n";
+      if (shader == Shader::Shadow) defines += "#define SHADOW\n";
       program.emplace(
           context_, defines,
           flat ? Gl::kFlatVertex
@@ -218,6 +218,7 @@ class GlGpu : public Gpu {
   static Shader ShaderOf(const View::Batch& batch) {
     const Material& material = *batch.material;
     if (material.sky) return Shader::Sky;
+    if (batch.pass == Pass::Shadow) return Shader::Shadow;
     if (material.texture) return Shader::Textured;
     const bool shines = (material.shine > 0 || batch.mesh->shines) && Graphics::Quality().shaderLod >= 300;
     return shines || !material.sweeps.empty() ? Shader::Shiny : Shader::Model;
@@ -253,7 +254,7 @@ class GlGpu : public Gpu {
     const Vec4 values[] = {{material.curves, material.fogs, material.blinks, material.unlit},
                            {material.additive, material.shine, material.textureOffset}};
     glUniform4fv(program.material, 2, &values[0].x);
-    if (shader_ == Shader::Model) return;
+    if (shader_ == Shader::Model || shader_ == Shader::Shadow) return;
 
     Vec4 sweeps[Material::kMaxSweeps];
     for (size_t i = 0; i < Material::kMaxSweeps; ++i) {

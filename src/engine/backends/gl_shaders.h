@@ -8,7 +8,7 @@ namespace Engine::Gl {
 struct ViewUniforms {
   float viewProjection[16];
   float eye[3], dip;
-  float forward[3], farClip;
+  float forward[3], unused0;
   float curve[2], fogStart, fogSlope;
   float toSun[3], blink;
   float sun[3], inverseZenithSlope;
@@ -35,7 +35,6 @@ uniform vec4 uView[15];
 #define EYE uView[4].xyz
 #define DIP uView[4].w
 #define FORWARD uView[5].xyz
-#define FAR_CLIP uView[5].w
 #define CURVE uView[6].xy
 #define FOG_START uView[6].z
 #define FOG_SLOPE uView[6].w
@@ -67,6 +66,9 @@ uniform vec4 uSweeps[8];  // colour and value
 #endif
 #ifdef TEXTURED
 out vec2 vUv;
+#endif
+#ifdef SHADOW
+out vec3 vBlob;
 #endif
 
 void main() {
@@ -111,6 +113,9 @@ void main() {
 #ifdef TEXTURED
   vUv = aUv + TEXTURE_OFFSET;
 #endif
+#ifdef SHADOW
+  vBlob = vec3(aUv, 1.0 / (1.0 - aTraits.z * aTraits.z));
+#endif
 }
 )";
 
@@ -153,6 +158,12 @@ out vec4 oColor;
 uniform highp sampler2D uTexture;
 in vec2 vUv;
 void main() { oColor = texture(uTexture, vUv) * vColor; }
+#elif defined(SHADOW)
+in vec3 vBlob;
+void main() {
+  float inside = clamp((1.0 - dot(vBlob.xy, vBlob.xy)) * vBlob.z, 0.0, 1.0);
+  oColor = vColor * (inside * inside * (3.0 - 2.0 * inside));
+}
 #else
 void main() { oColor = vColor; }
 #endif

@@ -34,7 +34,7 @@ struct Mesh {
     uint8_t color[4];  // straight alpha
     uint8_t emissive;
     uint8_t skin;  // the material's shine and sweeps apply
-    uint8_t shine;
+    uint8_t shine;  // of a shadow, the share of its radius that is evenly dark
     uint8_t additive;
     Vec2 uv;
   };

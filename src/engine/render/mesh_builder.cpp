@@ -247,7 +247,7 @@ class MeshBuilder {
 
   static Geometry Placed(const ShapeNode& node, const Context& context) {
     Geometry geometry{node.geometry.points, {}};
-    const bool jitters = context.jitter != Vec3() && !node.isShadow;
+    const bool jitters = context.jitter != Vec3() && !node.shadowCore;
     for (auto& point : geometry.points) {
       if (jitters) {
         // By place, so that points which coincide stay together.
@@ -337,10 +337,10 @@ class MeshBuilder {
         polygon.Add({point.position, Normalised(normal), color * Vec4(Vec3(brightness), point.alpha * context.alpha),
                      UvOf(face, i)});
       }
-      const Surface surface{&context, node.isShadow, stops.front().replaced || replacements_.empty(), sliced, anchor};
+      const Surface surface{&context, node.shadowCore, stops.front().replaced || replacements_.empty(), sliced, anchor};
       if (mirrored) std::reverse(polygon.corners.begin(), polygon.corners.begin() + polygon.count);
       AddFace(polygon, surface);
-      if (!context.twoSided || node.isShadow) continue;
+      if (!context.twoSided || node.shadowCore) continue;
       std::reverse(polygon.corners.begin(), polygon.corners.begin() + polygon.count);
       for (Corner& corner : polygon.corners) corner.normal = -corner.normal;
       AddFace(polygon, surface);
@@ -349,7 +349,8 @@ class MeshBuilder {
 
   struct Surface {
     const Context* context;
-    bool shadow, skin, sliced;
+    std::optional<float> shadow;
+    bool skin, sliced;
     std::optional<Vec3> anchor;
   };
 
@@ -381,7 +382,7 @@ class MeshBuilder {
       Mesh::Vertex vertex{.position = corner.position,
                           .emissive = ToByte(context.emissive),
                           .skin = ToByte(surface.skin),
-                          .shine = ToByte(surface.shadow ? 0 : context.shine),
+                          .shine = ToByte(surface.shadow.value_or(context.shine)),
                           .additive = ToByte(context.additive && !surface.shadow),
                           .uv = corner.uv};
       for (int axis = 0; axis < 3; ++axis) vertex.normal[axis] = static_cast<int8_t>(corner.normal[axis] * 127);
@@ -392,7 +393,7 @@ class MeshBuilder {
             shared_.try_emplace({reinterpret_cast<const char*>(&vertex), sizeof vertex}, indices[i]).first->second;
       }
       if (indices[i] == mesh_.vertices.size()) mesh_.vertices.push_back(vertex);
-      mesh_.shines |= vertex.shine > 0;
+      mesh_.shines |= vertex.shine > 0 && !surface.shadow;
       bounds.Add(corner.position);
     }
     if (polygon.count < 3) return;

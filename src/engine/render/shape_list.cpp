@@ -159,9 +159,9 @@ void ReadShape(ShapeNode& node, const ShapeKind& kind, const Data& data) {
     look.emissive = 1;
   }
   if (kind.key == "shadow") {
-    node.isShadow = true;
+    node.shadowCore = std::clamp(ReadNumber(data["core"], 0.3f), 0.0f, 0.95f);
     if (!look.choices) look.choices = {{Paint{.color = {0.03f, 0.05f, 0.14f}}}};
-    look.alpha = look.alpha.value_or(data["core"] ? 0.35f : 0.55f);
+    look.alpha = look.alpha.value_or(0.38f);
     look.emissive = 1;
   }
 }

@@ -51,7 +51,7 @@ struct ShapeNode {
   Geometry geometry;
   std::vector<Paint> segmentPaints, bands, stripes;
   std::optional<Paint> caps;
-  bool isShadow = false;
+  std::optional<float> shadowCore;  // set for a blob shadow
   std::vector<std::shared_ptr<const ShapeNode>> children;
   bool picksOne = false;
   bool isFile = false;

@@ -298,14 +298,6 @@ Geometry Disc(const Data& value, const Data& shape) {
   return Round(value, shape, {{1, 0}, {ReadNumber(shape["hole"], 0), 0}}, 10, false);
 }
 
-Geometry Shadow(const Data& value, const Data& shape) {
-  constexpr float kLift = 0.025f;
-  const float core = ReadNumber(shape["core"], 0);
-  std::vector<Vec2> profile{{1, kLift}, {0, kLift}};
-  if (core > 0) profile.insert(profile.begin() + 1, {std::min(core, 0.95f), kLift});
-  return Round(value, shape, profile, core > 0 ? 12 : 8, true);
-}
-
 Geometry Glow(const Data& value, const Data& shape) {
   Geometry geometry = Round(value, shape, {{1, 0}, {0.4f, 0}, {0, 0}}, 10, true);
   for (auto& point : geometry.points) {
@@ -322,6 +314,15 @@ Geometry Quad(const Data& value, const Data&) {
     AddPoint(geometry, {sign.x * half.x, 0, sign.y * half.y}, sign.y > 0 ? 1 : 0);
   }
   AddFace(geometry, {0, 1, 2, 3}, {.uv = {{0, 0}, {1, 1}}});
+  return geometry;
+}
+
+// A square, which the renderer rounds off and fades.
+Geometry Shadow(const Data& value, const Data& shape) {
+  constexpr float kLift = 0.025f;
+  Geometry geometry = Scaled(Quad(value, shape), Vec3(2));
+  for (auto& point : geometry.points) point.position.y = kLift;
+  geometry.faces[0].uv = {Vec2(-1), Vec2(1)};
   return geometry;
 }
 
@@ -592,7 +593,7 @@ const ShapeKind* FindShapeKind(std::string_view key) {
       {"strip", Strip, {"length", "step"}},
       {"grid", Grid, {"step"}},
       {"triangles", Triangles, {"faces"}},
-      {"shadow", Shadow, {"sides", "core"}},
+      {"shadow", Shadow, {"core"}},
       {"glow", Glow, {"sides"}},
   };
   const auto found = std::ranges::find(kinds, key, &ShapeKind::key);

@@ -206,7 +206,6 @@ void View::Collect(Camera& camera) {
   const Vec3 right = glm::normalize(glm::cross(Vec3(place[1]), forward));
   const Quat rotation = glm::quat_cast(Mat3(right, glm::cross(forward, right), forward));
   viewProjection = camera.Projection() * glm::inverse(Compose(eye, rotation, Vec3(1)));
-  farClip = camera.farClip;
   curve = onScreen && camera.curve ? Vec2(ShaderGlobals::Get("_CurveStrengthX"), ShaderGlobals::Get("_CurveStrength"))
                                    : Vec2();
   dip = 2 * std::sqrt(std::max(0.0f, curve.y) * std::max(0.0f, eye.y));

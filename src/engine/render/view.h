@@ -28,7 +28,6 @@ struct View {
 
   Mat4 viewProjection;
   Vec3 eye, forward;
-  float farClip = 0;
   Vec2 curve;     // to the right and down, by the square of the distance along z
   float dip = 0;  // the slope by which the curve lowers the horizon
   Light light;
