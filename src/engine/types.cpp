@@ -6,12 +6,12 @@
 #include "engine/animation/timeline.h"
 #include "engine/audio/audio.h"
 #include "engine/core/fields.h"
+#include "engine/physics/physics.h"
 #include "engine/render/atmosphere.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "engine/physics/physics.h"
-#include "engine/render/camera.h"
+#include "engine/ui/camera_picture.h"
 #include "engine/ui/ui.h"
 
 namespace Engine {
@@ -32,12 +32,14 @@ void RegisterEngineTypes() {
   Register<AudioMixer>();
   Register<AudioSource>();
   Register<Camera>();
+  Register<CameraPicture>();
   Register<Material>();
   Register<MeshRenderer>();
   Register<Model>();
   Register<ParticleSystem>();
   Register<BoxCollider>();
   Register<Camera>();
+  Register<CameraPicture>();
   Register<CameraRig>();
   Register<CameraTrack>();
   Register<ClipTrack>();

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "app/game.h"
+#include "engine/animation/animator.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
@@ -19,7 +20,7 @@ using Numbers = std::vector<float>;
 
 struct Options {
   std::vector<std::string> items;
-  std::string output = "view.png", size, sky, material;
+  std::string output = "view.png", size, sky, material, state;
   Numbers camera, target, fog, curve, yaws{150};
   float pitch = 20, fieldOfView = 60, track = 0, time = 0, interval = 0.1f;
   int frames = 1, columns = 0;
@@ -170,6 +171,10 @@ class Viewer {
     SceneObject& object = isModel ? SceneObject::Create(path) : Instantiate(*Assets::Load<Template>(path));
     if (isModel) object.Add<MeshRenderer>().model = Assets::Load<Model>(path);
     object.SetActive(true);
+    for (Animator* animator : object.GetAllInChildren<Animator>()) {
+      if (!options_.state.empty() && animator->HasState(options_.state.c_str()))
+        animator->Play(options_.state.c_str(), 0);
+    }
     if (!options_.material.empty()) {
       const auto material = Assets::Load<Material>(AssetPaths({options_.material}).at(0));
       for (MeshRenderer* renderer : object.GetAllInChildren<MeshRenderer>()) renderer->material = material;
@@ -194,6 +199,7 @@ class Viewer {
           glm::inverse(rotation) * (bounds.Size() * (Vec3(corner & 1, corner >> 1 & 1, corner >> 2) - 0.5f));
       distance = std::max({distance, std::abs(seen.x) / slopes.x - seen.z, std::abs(seen.y) / slopes.y - seen.z});
     }
+    SceneLight() = Light::From(rotation * kForward);
     camera.nearClip = distance / 20;
     camera.farClip = distance * 4;
     camera.Object().SetPosition(bounds.Center() - rotation * kForward * distance);
@@ -279,6 +285,7 @@ int main(int argc, char** argv) {
   numbers("--target", o.target, 3, 3, "X,Y,Z to look at");
   cli.add_option("--fov", o.fieldOfView, "With --camera or --track");
   cli.add_option("--track", o.track, "Lays the items end to end along z, each this long")->check(CLI::Range(1, 500));
+  cli.add_option("--play", o.state, "The state that a template's animators start in");
   cli.add_option("--time", o.time, "Seconds to run first");
   cli.add_option("--frames", o.frames, "Pictures in a film strip")->check(CLI::Range(1, 64));
   cli.add_option("--interval", o.interval, "Seconds between them");

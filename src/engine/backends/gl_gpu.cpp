@@ -186,6 +186,7 @@ class GlGpu : public Gpu {
       if (!world_ || !world_->surface->Fits(size, samples)) world_.emplace(context_, size);
       Prepare(*world_, size, samples);
     }
+    if (!warm_ && AnyMeshRenderer()) WarmUp();
     if (cameras.empty() || !cameras.front()->clears) Clear(Color::Black());
     for (Camera* camera : cameras) {
       Clear(camera->clears ? std::optional(camera->clearColor.WithAlpha(1)) : std::nullopt);
@@ -198,16 +199,36 @@ class GlGpu : public Gpu {
                       size == screenSize ? GL_NEAREST : GL_LINEAR);
   }
 
+  // Drivers compile a shader when it is first drawn with. This has them do so as the first level loads, not in mid-run.
+  void WarmUp() {
+    warm_ = true;
+    const auto model = Model::Parse(R"({"quad": 1})");
+    Material plain, shiny, sky;
+    shiny.shine = 1;
+    sky.sky = std::make_shared<Sky>();
+    const FrameStats stats = stats_;
+    BeginView({View::Instance{}});
+    for (const Material* material : {&plain, &shiny, &sky}) {
+      for (const Pass pass : {Pass::Solid, Pass::Shadow, Pass::Blended}) {
+        Draw({&model->GetMesh(), material, 0, 6, 0, 1, pass, false});
+      }
+    }
+    stats_ = stats;
+  }
+
+  void BeginView(const std::vector<View::Instance>& instances) {
+    shader_ = Shader::Count;
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    glBufferData(GL_ARRAY_BUFFER, std::ssize(instances) * sizeof(View::Instance), instances.data(), GL_STREAM_DRAW);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+  }
+
   void DrawView(Camera& camera, bool topRowFirst) {
     view_.Collect(camera);
     uniforms_ = UniformsOf(view_, topRowFirst);
     topRowFirst_ = topRowFirst;
-    shader_ = Shader::Count;
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    glBufferData(GL_ARRAY_BUFFER, std::ssize(view_.instances) * sizeof(View::Instance), view_.instances.data(),
-                 GL_STREAM_DRAW);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
+    BeginView(view_.instances);
     for (const View::Batch& batch : view_.solid) Draw(batch);
     glDisable(GL_CULL_FACE);
     for (const View::Batch& batch : view_.skyLayers) Draw(batch);
@@ -320,6 +341,7 @@ class GlGpu : public Gpu {
   int maxSamples_ = 0;
   bool windowHasDepth_ = false;
   bool anisotropic_ = false;
+  bool warm_ = false;
   std::optional<int> vSyncCount_;
   FrameStats stats_;
 

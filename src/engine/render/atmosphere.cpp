@@ -4,6 +4,12 @@
 
 namespace Engine {
 
+Light Light::From(Vec3 viewDirection) {
+  Light light;
+  light.direction = AngleAxis(glm::degrees(std::atan2(viewDirection.x, viewDirection.z)), kUp) * light.direction;
+  return light;
+}
+
 void Light::Describe(Fields& f) {
   f("direction", direction);
   f("sun", sun);

@@ -11,10 +11,11 @@ namespace Engine {
 // A face shows its colour times (ambient + sun). The ambient light goes from `ground` below to `sky` above.
 struct Light {
   Vec3 direction{-0.55f, 0.75f, -0.38f};  // towards the sun
-  Color sun{0.47f, 0.42f, 0.31f};
-  Color sky{0.70f, 0.73f, 0.80f};
-  Color ground{0.56f, 0.53f, 0.60f};
+  Color sun{0.42f, 0.38f, 0.28f};
+  Color sky{0.73f, 0.76f, 0.83f};
+  Color ground{0.62f, 0.61f, 0.67f};
 
+  static Light From(Vec3 viewDirection);  // the usual light, over the left shoulder of one who looks that way
   void Describe(Fields& f);
 };
 

@@ -33,7 +33,7 @@ struct Mesh {
     int8_t normal[4];
     uint8_t color[4];  // straight alpha
     uint8_t emissive;
-    uint8_t skin;  // the material's shine and sweeps apply
+    uint8_t skin;   // the material's shine and sweeps apply
     uint8_t shine;  // of a shadow, the share of its radius that is evenly dark
     uint8_t additive;
     Vec2 uv;
@@ -60,6 +60,7 @@ struct Mesh {
   static uint32_t NextSerial();
   int TriangleCount() const;  // as seen from close by
   void Append(const Mesh& other, const Mat4& matrix);
+  void GroupByPass();  // so that neighbouring parts can be drawn in one call
 };
 
 }  // namespace Engine

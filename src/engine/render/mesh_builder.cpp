@@ -264,6 +264,7 @@ class MeshBuilder {
       Geometry::Face first = face, second = face;
       first.count = second.count = 3;
       second.points = {a, c, d};
+      second.uv = {face.uv[0], face.uv[2], face.uv[3]};
       const bool bent = face.count == 4 && !context.smooth &&
                         glm::dot(Normalised(geometry.NormalOf(first)), Normalised(geometry.NormalOf(second))) < 0.9995f;
       if (bent) {
@@ -273,12 +274,6 @@ class MeshBuilder {
       }
     }
     return geometry;
-  }
-
-  static Vec2 UvOf(const Geometry::Face& face, int corner) {
-    const Rect& uv = face.uv;
-    const Vec2 corners[] = {{uv.min.x, uv.max.y}, uv.min, {uv.max.x, uv.min.y}, uv.max};
-    return corners[corner];
   }
 
   void AddShape(const ShapeNode& node, const Context& context) {
@@ -335,7 +330,7 @@ class MeshBuilder {
           }
         }
         polygon.Add({point.position, Normalised(normal), color * Vec4(Vec3(brightness), point.alpha * context.alpha),
-                     UvOf(face, i)});
+                     face.uv[i]});
       }
       const Surface surface{&context, node.shadowCore, stops.front().replaced || replacements_.empty(), sliced, anchor};
       if (mirrored) std::reverse(polygon.corners.begin(), polygon.corners.begin() + polygon.count);

@@ -49,6 +49,7 @@ void CombineStaticMeshes(SceneObject& root) {
       r->SetEnabled(false);
       return true;
     });
+    mesh.GroupByPass();
     SceneObject& holder = SceneObject::Create("Combined", &root);
     holder.layer = first.Object().layer;
     auto& combined = holder.Add<MeshRenderer>();

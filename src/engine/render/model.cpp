@@ -58,6 +58,16 @@ void Mesh::Append(const Mesh& other, const Mat4& matrix) {
   resident.reset();
 }
 
+void Mesh::GroupByPass() {
+  std::ranges::sort(parts, {}, [](const Part& part) { return std::pair(part.pass, part.firstIndex); });
+  const std::vector<uint32_t> before = std::exchange(indices, {});
+  for (Part& part : parts) {
+    const auto first = before.begin() + std::exchange(part.firstIndex, static_cast<uint32_t>(indices.size()));
+    indices.insert(indices.end(), first, first + part.indexCount);
+  }
+  resident.reset();
+}
+
 namespace {
 
 std::shared_ptr<Model> ModelOf(const Data& data) {

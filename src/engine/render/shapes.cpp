@@ -37,11 +37,19 @@ void AddFace(Geometry& geometry, std::initializer_list<int> corners, Face face =
   const auto same = [&](int a, int b) {
     return glm::distance(geometry.points[a].position, geometry.points[b].position) < kTiny;
   };
-  for (const int corner : corners) {
-    if (face.count == 0 || !same(corner, face.points[face.count - 1])) face.points[face.count++] = corner;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const int corner = corners.begin()[i];
+    if (face.count > 0 && same(corner, face.points[face.count - 1])) continue;
+    face.uv[face.count] = face.uv[i];
+    face.points[face.count++] = corner;
   }
   if (face.count > 1 && same(face.points[0], face.points[face.count - 1])) --face.count;
   if (face.count >= 3) geometry.faces.push_back(face);
+}
+
+// For a quad that starts at its bottom left corner.
+std::array<Vec2, 4> CornersOf(Vec2 topLeft, Vec2 bottomRight) {
+  return {Vec2(topLeft.x, bottomRight.y), topLeft, Vec2(bottomRight.x, topLeft.y), bottomRight};
 }
 
 // For a convex shape, whose faces may then be listed in either direction.
@@ -129,7 +137,8 @@ void Revolve(Geometry& geometry, const std::vector<Vec2>& profile, const Data& s
                      std::min(profile[ring].x, profile[ring + 1].x) < kTiny;
     for (int side = 0; side < sides; ++side) {
       const Vec2 cells(sides, segments);
-      const Rect uv{Vec2(side, segments - ring - 1) / cells, Vec2(side + 1, segments - ring) / cells};
+      const Vec2 topLeft = Vec2(side, segments - ring - 1) / cells + Vec2(closed ? 0.5f + 0.5f / cells.x : 0, 0);
+      const auto uv = CornersOf(topLeft, topLeft + 1.0f / cells);
       AddFace(geometry, {at(ring, side), at(ring + 1, side), at(ring + 1, side + 1), at(ring, side + 1)},
               {.band = band, .stripe = side, .color = colors.empty() ? -1 : colors[ring], .cap = cap, .uv = uv});
     }
@@ -313,7 +322,7 @@ Geometry Quad(const Data& value, const Data&) {
   for (const Vec2& sign : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}) {
     AddPoint(geometry, {sign.x * half.x, 0, sign.y * half.y}, sign.y > 0 ? 1 : 0);
   }
-  AddFace(geometry, {0, 1, 2, 3}, {.uv = {{0, 0}, {1, 1}}});
+  AddFace(geometry, {0, 1, 2, 3}, {.uv = CornersOf(Vec2(0), Vec2(1))});
   return geometry;
 }
 
@@ -322,7 +331,7 @@ Geometry Shadow(const Data& value, const Data& shape) {
   constexpr float kLift = 0.025f;
   Geometry geometry = Scaled(Quad(value, shape), Vec3(2));
   for (auto& point : geometry.points) point.position.y = kLift;
-  geometry.faces[0].uv = {Vec2(-1), Vec2(1)};
+  geometry.faces[0].uv = CornersOf(Vec2(-1), Vec2(1));
   return geometry;
 }
 

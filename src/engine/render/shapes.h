@@ -25,7 +25,7 @@ struct Geometry {
     int stripe = 0;  // around it
     int color = -1;  // in `colors`
     bool cap = false;
-    Rect uv;
+    std::array<Vec2, 4> uv{};
   };
 
   std::vector<Point> points;

@@ -222,7 +222,7 @@ void View::Collect(Camera& camera) {
   Roster<ParticleSystem>::ForEach([&](const ParticleSystem& system) { collector.Add(system); });
   for (const LooseModel& loose : LooseModels()) collector.Add(loose);
   collector.Finish();
-  light = camera.light.value_or(sky && sky->light ? *sky->light : SceneLight());
+  light = camera.light.value_or(!onScreen ? Light::From(forward) : sky && sky->light ? *sky->light : SceneLight());
 }
 
 std::vector<Camera*> CamerasInOrder() {
@@ -231,6 +231,12 @@ std::vector<Camera*> CamerasInOrder() {
     cameras.insert(std::ranges::upper_bound(cameras, camera.depth, {}, &Camera::depth), &camera);
   });
   return cameras;
+}
+
+bool AnyMeshRenderer() {
+  bool any = false;
+  Roster<MeshRenderer>::ForEach([&](const MeshRenderer&) { any = true; });
+  return any;
 }
 
 std::vector<LooseModel>& LooseModels() {

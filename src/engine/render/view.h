@@ -42,6 +42,7 @@ struct View {
 
 // The running cameras, by rising depth.
 std::vector<Camera*> CamerasInOrder();
+bool AnyMeshRenderer();
 
 // A model that no renderer stands for. It lasts for its frame, and then until the given scaled time.
 struct LooseModel {

@@ -1,0 +1,244 @@
+#include "engine/render/camera.h"
+#include "engine/render/debug_shapes.h"
+#include "engine/render/graphics.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/sprite.h"
+#include "support/test_app.h"
+
+namespace Testing {
+namespace {
+
+constexpr Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1};
+
+// A camera at the origin that sees as far to each side as ahead, against blue, really drawn.
+class Rendering : public testing::Test {
+ protected:
+  static constexpr int kSize = 100;
+
+  Rendering() {
+    camera.fieldOfView = 90;
+    camera.clearColor = kBlue;
+  }
+
+  static MeshRenderer& Put(std::string_view model, Vec3 position) {
+    auto& renderer = Make<MeshRenderer>();
+    renderer.model = Model::Parse(model);
+    renderer.Object().SetPosition(position);
+    return renderer;
+  }
+
+  static MeshRenderer& PutRedBox(Vec3 position) {
+    return Put(R"({"box": 2, "color": "#f00", "emissive": 1})", position);
+  }
+
+  static testing::AssertionResult Shows(Int2 pixel, Color expected) {
+    const Bitmap frame = Graphics::CaptureScreen();
+    const uint8_t* p = &frame.pixels[4 * ((kSize - 1 - pixel.y) * kSize + pixel.x)];
+    const Vec3 seen = Vec3(p[0], p[1], p[2]) / 255.0f;
+    if (glm::distance(seen, Vec3(expected.r, expected.g, expected.b)) < 0.04f) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << fmt::format("the pixel is {:.2f} {:.2f} {:.2f}", seen.r, seen.g, seen.b);
+  }
+
+  static FrameStats Drawn() {
+    Graphics::CaptureScreen();
+    return Graphics::LastFrame();
+  }
+
+  static void Cover(Rect area, Color premultiplied, std::shared_ptr<Texture> texture, Rect clip) {
+    DrawList& list = Graphics::Overlay();
+    list.Clear();
+    const auto byte = [](float value) { return static_cast<uint8_t>(value * 255); };
+    for (const Vec2& corner : {Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)}) {
+      list.vertices.push_back(
+          {area.min + area.Size() * corner,
+           {corner.x, 1 - corner.y},
+           {byte(premultiplied.r), byte(premultiplied.g), byte(premultiplied.b), byte(premultiplied.a)}});
+    }
+    list.indices = {0, 1, 2, 0, 2, 3};
+    list.batches.push_back({.texture = std::move(texture), .clip = clip, .indexCount = 6});
+  }
+
+  TestApp app{[](AppOptions&, Backends& backends) {
+    backends.window = OpenWindow({.size = Int2(kSize), .offscreen = true});
+    backends.gpu = OpenGpu();
+  }};
+  Camera& camera = Make<Camera>();
+  const Rect screen{{}, Vec2(kSize)};
+};
+
+TEST_F(Rendering, FacesAreLitAndFoggedAlsoWhenMirroredOrAtLowerQuality) {
+  SceneLight() = {.direction = -kForward, .sun = {0.5f, 0, 0}, .sky = {0.3f, 0.4f, 0}, .ground = {0.3f, 0, 0}};
+  SceneObject& box = Put(R"({"box": 4})", {5, 5, 12}).Object();
+  EXPECT_TRUE(Shows({75, 75}, {0.8f, 0.2f, 0}));
+  EXPECT_TRUE(Shows({25, 75}, kBlue));
+  EXPECT_TRUE(Shows({75, 25}, kBlue));
+
+  box.SetLocalScale({-1, 1, 1});
+  SceneFog() = {true, kGreen, 5, 15};
+  EXPECT_TRUE(Shows({75, 75}, {0.4f, 0.6f, 0}));
+
+  Graphics::Quality().resolutionScale = 0.5f;
+  Graphics::Quality().antiAliasing = 8;
+  EXPECT_TRUE(Shows({75, 75}, {0.4f, 0.6f, 0}));
+}
+
+TEST_F(Rendering, TheCurveBendsIntoViewWhatStandsOutsideItAheadAndBehind) {
+  PutRedBox({0, 15, 10});
+  PutRedBox({0, 15, -10});
+  EXPECT_EQ(Drawn().triangles, 0);
+  ShaderGlobals::Set("_CurveStrength", 0.15f);
+  ShaderGlobals::Set("_CurveStrengthX", 0.05f);
+  EXPECT_TRUE(Shows({75, 50}, kRed));
+  camera.Object().SetRotation(FromEuler({0, 180, 0}));
+  EXPECT_TRUE(Shows({25, 50}, kRed));
+}
+
+TEST_F(Rendering, LayersDistancesAndDetailDecideWhatIsDrawn) {
+  auto& renderer = Put(R"({"shapes": [{"ico": 1, "within": 20}, {"box": 1, "beyond": 20}]})", {0, 0, 10});
+  renderer.Object().layer = 3;
+  EXPECT_EQ(Drawn().triangles, 20);
+  renderer.Object().SetPosition({0, 0, 30});
+  EXPECT_EQ(Drawn().triangles, 12);
+  camera.layerCullDistances[3] = 25;
+  EXPECT_EQ(Drawn().triangles, 0);
+  camera.layerCullDistances[3] = 0;
+  camera.layers = {1};
+  EXPECT_EQ(Drawn().triangles, 0);
+}
+
+TEST_F(Rendering, CopiesAndCombinedMeshesTakeOneCall) {
+  SceneObject& root = SceneObject::Create("root");
+  root.SetPosition({0, 3, 0});
+  auto& left = PutRedBox({-5, 0, 10});
+  auto& right = PutRedBox({5, 0, 10});
+  right.model = left.model;
+  EXPECT_EQ(Drawn().drawCalls, 1);
+
+  right.Object().SetLocalScale({-1, 1, 1});
+  for (MeshRenderer* renderer : {&left, &right}) {
+    renderer->isStatic = true;
+    renderer->Object().SetParent(&root);
+  }
+  CombineStaticMeshes(root);
+  EXPECT_EQ(Drawn().drawCalls, 1);
+  EXPECT_TRUE(Shows({25, 50}, kRed));
+  EXPECT_TRUE(Shows({75, 50}, kRed));
+}
+
+TEST_F(Rendering, MaterialsBlendBlinkAndSweepForTheirOwnRendererOnly) {
+  auto& near = PutRedBox({0, 0, 5});
+  auto& far = PutRedBox({0, 0, 10});
+  near.material = far.material = std::make_shared<Material>();
+  near.OwnMaterial().sweeps = {{"_Green", kGreen}};
+  near.OwnMaterial().SetFloat("_Green", 2);
+  EXPECT_TRUE(Shows({50, 50}, kRed));
+  near.OwnMaterial().SetFloat("_Green", -2);
+  EXPECT_TRUE(Shows({50, 50}, kGreen));
+  near.tint.a = far.tint.a = 0.5f;
+  EXPECT_TRUE(Shows({50, 50}, {0.25f, 0.5f, 0.25f}));
+
+  near.SetEnabled(false);
+  far.tint.a = 1;
+  far.OwnMaterial().additive = true;
+  ShaderGlobals::Set("_BlinkingValue", 1);
+  EXPECT_TRUE(Shows({50, 50}, {1, 0, 1}));
+  far.OwnMaterial().blinks = true;
+  EXPECT_TRUE(Shows({50, 50}, {1, 0.7f, 1}));
+}
+
+TEST_F(Rendering, TheSkyLiesBehindEverythingAndMeetsTheFog) {
+  app.Load(R"([{"MeshRenderer": {"material": {"sky": {"horizon": "#fff", "zenith": "#000", "height": 20}}}}])");
+  PutRedBox({0, 0, 10});
+  EXPECT_TRUE(Shows({50, 50}, kRed));
+  EXPECT_TRUE(Shows({50, 95}, Color::Black()));
+  EXPECT_TRUE(Shows({50, 30}, Color::White()));
+  SceneFog() = {true, kGreen, 50, 100};
+  EXPECT_TRUE(Shows({50, 30}, kGreen));
+}
+
+TEST_F(Rendering, TheOverlayIsClippedAndShowsACamerasTextureUpright) {
+  Cover(screen, {0.5f, 0, 0, 0.5f}, nullptr, {{0, 0}, {100, 40}});
+  EXPECT_TRUE(Shows({50, 20}, {0.5f, 0, 0.5f}));
+  EXPECT_TRUE(Shows({50, 60}, kBlue));
+
+  auto& portrait = Make<Camera>();
+  portrait.fieldOfView = 90;
+  portrait.targetSize = Vec2(64);
+  PutRedBox({5, 5, 10}).Object().layer = 1;
+  camera.layers = {1};
+  SceneFog() = {true, kGreen, 0, 1};
+  Cover(screen, Color::White(), portrait.Target(), screen);
+  EXPECT_TRUE(Shows({75, 75}, kRed));
+  EXPECT_TRUE(Shows({75, 25}, kBlue));
+
+  const auto picture = Sprite::FromBytes(Graphics::EncodePng(Graphics::CaptureScreen()));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Rasterise(Int2(kSize)).pixels, Graphics::CaptureScreen().pixels);
+}
+
+TEST_F(Rendering, AWidgetShowsItsCamerasPicture) {
+  app.Load(R"([{"Canvas": {}, "children": [
+    {"RectTransform": {"anchor": "window"}, "Image": {}, "CameraPicture": {"camera": "eye"}},
+    {"name": "eye", "Camera": {"targetSize": 32}}]}])");
+  camera.layers = {0};
+  PutRedBox({0, 0, 5});
+  app.Step(2);
+  EXPECT_TRUE(Shows({50, 50}, kRed));
+  EXPECT_TRUE(Shows({50, 95}, kBlue));
+}
+
+TEST_F(Rendering, DebugShapesShowOnlyWhenAskedAndForTheirTime) {
+  DebugShapes::Line({-1, 0, 1}, {1, 0, 1}, kRed, 1);
+  EXPECT_EQ(Drawn().triangles, 0);
+  DebugShapes::SetShown(true);
+  DebugShapes::Line({-1, 0, 1}, {1, 0, 1}, kRed, 0.1f);
+  DrawModel(Model::Parse(R"({"ico": 1})"), Compose({0, 0, 5}, {}, Vec3(1)), nullptr, 0);
+  EXPECT_EQ(Drawn().triangles, 32);
+  app.Step();
+  EXPECT_EQ(Drawn().triangles, 12);
+  app.RunFor(0.1);
+  EXPECT_EQ(Drawn().triangles, 0);
+}
+
+TEST(ScreenPoints, ARayThroughAPointsPixelMeetsThePoint) {
+  TestApp app;
+  auto& camera = Make<Camera>();
+  camera.Object().SetPosition({1, 4, -6});
+  camera.Object().SetRotation(FromEuler({15, 30, 0}));
+  const Vec3 point(5, 1, 3);
+  for (const bool orthographic : {false, true}) {
+    camera.orthographic = orthographic;
+    const auto ray = camera.ScreenPointToRay(Vec2(camera.WorldToScreenPoint(point)));
+    EXPECT_LT(glm::distance(glm::normalize(point - ray.origin), ray.direction), 1e-4f);
+  }
+}
+
+TEST(Particles, RunTheirCourseWithoutAGpuOrTheGamesRandomNumbers) {
+  TestApp app;
+  Random::Seed(1);
+  const float untouched = Random::Value();
+  Random::Seed(1);
+  SceneObject& puff = app.Load(R"([{"ParticleSystem": {"burst": 5, "life": 0.5, "speed": 0}, "children": [
+    {"ParticleSystem": {"rate": 30, "loop": true, "life": 0.5, "playOnEnable": false}}]}])");
+  auto &burst = *puff.Get<ParticleSystem>(), &dust = *puff.Child(0).Get<ParticleSystem>();
+  puff.SetPosition({0, 0, 9});
+  app.Step();
+  ASSERT_EQ(burst.Particles().size(), 5u);
+  EXPECT_EQ(burst.Particles()[0].position, Vec3(0, 0, 9));
+  EXPECT_TRUE(dust.Particles().empty());
+
+  burst.Play();
+  app.RunFor(2);
+  EXPECT_TRUE(burst.Particles().empty());
+  EXPECT_NEAR(dust.Particles().size(), 15, 1);
+  burst.Stop();
+  app.Step();
+  EXPECT_FALSE(dust.Particles().empty());
+  app.RunFor(0.6);
+  EXPECT_TRUE(dust.Particles().empty());
+  EXPECT_EQ(Random::Value(), untouched);
+}
+
+}  // namespace
+}  // namespace Testing
