@@ -1,5 +1,11 @@
 #include "app/states.h"
 
+#include "menus/overlays/debug_settings.h"
+#include "menus/overlays/resource_bar.h"
+#include "menus/overlays/settings.h"
+#include "menus/popups/confirmation_popups.h"
+#include "menus/popups/cta_popups.h"
+#include "menus/popups/message_popups.h"
 #include "shell/start_states.h"
 
 namespace Uvro {
@@ -12,7 +18,7 @@ void AddGameStates(UvroMenusController& controller) {
   controller.AddState<CharityLogoState>(CHARITY_LOGO);
   // controller.AddState<TitleScreenState>(TITLE_SCREEN);
   // controller.AddState<MainMenuState>(MAIN_MENU);
-  // controller.AddState<CreditsState>(CREDITS);
+  controller.AddState<CreditsState>(CREDITS);
   // controller.AddState<LocationViewState>(LOCATION_VIEW);
   // controller.AddState<LevelSelectState>(LEVEL_SELECT);
   // controller.AddState<InGameState>(INGAME);
@@ -22,11 +28,11 @@ void AddGameStates(UvroMenusController& controller) {
   // controller.AddState<GameOverState>(GAME_OVER);
   // controller.AddState<PlayerDataState>(PLAYER_DATA);
   // controller.AddState<IAPStoreState>(IAP_STORE);
-  // controller.AddState<SettingsState>(SETTINGS);
-  // controller.AddState<ResourcesState>(RESOURCES);
+  controller.AddState<SettingsState>(SETTINGS);
+  controller.AddState<ResourcesState>(RESOURCES);
   // controller.AddState<CharactersState>(CHARACTERS);
   // controller.AddState<ShopState>(SHOP);
-  // controller.AddState<DebugSettingsState>(DEBUG_SETTINGS);
+  controller.AddState<DebugSettingsState>(DEBUG_SETTINGS);
   // controller.AddState<NewsPopupState>(NEWS_POPUP);
   // controller.AddState<ComingSoonPopupState>(COMING_SOON_POPUP);
   // controller.AddState<LocationInfoState>(LOCATION_INFO);
@@ -34,19 +40,19 @@ void AddGameStates(UvroMenusController& controller) {
   // controller.AddState<LevelInfoPointState>(LEVEL_SELECT_INFO);
   // controller.AddState<InGamePauseState>(INGAME_PAUSED);
   // controller.AddState<EndlessGamePauseState>(ENDLESS_PAUSED);
-  // controller.AddState<YesNoPopupState>(YES_NO_POPUP);
-  // controller.AddState<SimplePopupState>(SIMPLE_POPUP);
-  // controller.AddState<CTAPopupState>(CTA_POPUP);
-  // controller.AddState<UVROPopupState>(UVRO_POPUP);
+  controller.AddState<YesNoPopupState>(YES_NO_POPUP);
+  controller.AddState<SimplePopupState>(SIMPLE_POPUP);
+  controller.AddState<CTAPopupState>(CTA_POPUP);
+  controller.AddState<UVROPopupState>(UVRO_POPUP);
   // controller.AddState<TwitterPledgeState>(TWITTER_PLEDGE);
   // controller.AddState<ShareScoreState>(SHARE_SCORE);
   // controller.AddState<QuestionPopupState>(QUESTION_POPUP);
   // controller.AddState<ZibblePopupState>(ZIBBLE_POPUP);
   // controller.AddState<CustomizeState>(CUSTOMIZE);
   // controller.AddState<NewShopState>(NEW_SHOP);
-  // controller.AddState<YesNoShopPopupState>(YES_NO_SHOP_POPUP);
-  // controller.AddState<PowerupPopupState>(POWERUP_POPUP);
-  // controller.AddState<CTARatingReviewPopupState>(CTA_RATING_REVIEW_POPUP);
+  controller.AddState<YesNoShopPopupState>(YES_NO_SHOP_POPUP);
+  controller.AddState<PowerupPopupState>(POWERUP_POPUP);
+  controller.AddState<CTARatingReviewPopupState>(CTA_RATING_REVIEW_POPUP);
   // controller.AddState<YesNoIAPStorePopupState>(YES_NO_IAP_STORE_POPUP);
   // controller.AddState<LootBoxPopupState>(LOOT_BOX);
 }
