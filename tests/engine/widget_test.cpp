@@ -311,5 +311,13 @@ TEST_F(Widgets, PicturesAreRasterisedOnceAtTheSizeTheyAreDrawn) {
   EXPECT_FALSE(Sprite::FromBytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1broken", 30)));
 }
 
+TEST_F(Widgets, APartOfAPictureKeepsTheStyleOfItsRoot) {
+  app.WriteContent(
+      "half.svg",
+      R"(<svg width="2" height="1" viewBox="10 0 20 10" fill="#00f"><rect x="20" width="10" height="10"/></svg>)");
+  const Bitmap part = Assets::Load<Sprite>("half.svg")->RasterisePart({{0.25f, 0}, {0.75f, 1}}, {2, 1});
+  EXPECT_THAT(part.pixels, ElementsAre(0, 0, 0, 0, 0, 0, 255, 255));
+}
+
 }  // namespace
 }  // namespace Testing

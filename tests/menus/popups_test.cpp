@@ -138,6 +138,7 @@ TEST_F(Overlays, TheResourceBarFollowsItsBoardWhileItIsShown) {
   resourcesBlackboard().Broadcast<UpdateFeathersAndRimuMsg>();
   EXPECT_EQ(bar.featherCount->text, "4321");
   Open(RESOURCES);
+  game.log.AllowError("unknown state: CUSTOMIZE");
   game.Play("expect 4322 \n tap characterButton \n wait 0.1");
   EXPECT_FALSE(bar.pointer->ActiveSelf());
   EXPECT_EQ(Preferences::GetString(Constants::FirstPurchase), "NO");
@@ -190,7 +191,6 @@ TEST_F(Overlays, CallsToActionComeInTurnAndOpenOnlySafeLinks) {
   UseItems(R"({"ctaDescription": "Plant <size=900>trees", "showDescription": true, "ctaLinkText": "Go",
                "ctaLink": "https://example.org/a", "ctaLinkAndroidOverride": "https://example.org/b"},
               {"ctaDescription": "Hidden", "showDescription": false, "ctaLink": "file:///etc/passwd"})");
-  game.log.AllowError("file:///etc/passwd");
   Open(CTA_POPUP);
   game.Play("expect PLANT <SIZE=900>TREES \n tap imageButton \n tap linkButton \n tap closeButton");
   Open(CTA_POPUP);

@@ -108,7 +108,7 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
   }
   if (sprite->viewBox_.Empty()) throw ContentError(path + ": the picture has no size");
   sprite->size_ = sprite->viewBox_.Size();
-  sprite->bodyStart_ = end + 1;
+  sprite->tagEnd_ = end;
   sprite->bytes_ = std::move(bytes);
   return sprite;
 }
@@ -142,10 +142,11 @@ Bitmap Sprite::Rasterise(Int2 box) const {
 
 Bitmap Sprite::RasterisePart(const Rect& part, Int2 pixels) const {
   const Vec2 corner = viewBox_.min + part.min * size_, extent = part.Size() * size_;
-  const std::string tag =
-      fmt::format(R"(<svg width="{}" height="{}" viewBox="{} {} {} {}" preserveAspectRatio="none">)", pixels.x,
-                  pixels.y, corner.x, corner.y, extent.x, extent.y);
-  Bitmap bitmap = Decode(tag + bytes_.substr(bodyStart_), "SVG");
+  // These attributes follow the file's own, and so override them.
+  std::string framed = bytes_;
+  framed.insert(tagEnd_, fmt::format(R"( width="{}" height="{}" viewBox="{} {} {} {}" preserveAspectRatio="none")",
+                                     pixels.x, pixels.y, corner.x, corner.y, extent.x, extent.y));
+  Bitmap bitmap = Decode(framed, "SVG");
   return bitmap.pixels.empty() ? Bitmap(pixels.x, pixels.y) : bitmap;
 }
 

@@ -19,7 +19,7 @@ class Sprite : public Asset {
   Vec2 Size() const { return size_; }
   // As large as fits the box, with its own proportions. Empty for a sprite that was made from a texture.
   Bitmap Rasterise(Int2 box) const;
-  bool IsVector() const { return bodyStart_ > 0; }
+  bool IsVector() const { return tagEnd_ > 0; }
   Bitmap RasterisePart(const Rect& part, Int2 pixels) const;  // of a vector picture, in fractions from its top left
 
   const std::shared_ptr<Texture>& LiveTexture() const { return texture_; }
@@ -29,7 +29,7 @@ class Sprite : public Asset {
   Vec2 size_{1, 1};
   std::string bytes_;
   Rect viewBox_;
-  size_t bodyStart_ = 0;  // of an SVG file: where its opening tag ends
+  size_t tagEnd_ = 0;  // of an SVG file: where its opening tag ends
   std::shared_ptr<Texture> texture_;
   bool opaque_ = false;
 };

@@ -82,7 +82,8 @@ void CTAPopupState::SetupCTAScreen() {
 
 // A picture that is missing or broken leaves the one that is there.
 void CTAPopupState::SetCTAImage(Image& image, const CTAItem& item) {
-  const auto file = TorrikCTAManager::GetDownloadedSpriteFilePath(TorrikCTAManager::GetSpriteFilename(item.ctaSpriteURL));
+  const auto file =
+      TorrikCTAManager::GetDownloadedSpriteFilePath(TorrikCTAManager::GetSpriteFilename(item.ctaSpriteURL));
   if (file.empty()) return;
   try {
     if (auto sprite = Sprite::FromBytes(Files::Read(file).value_or(""))) image.sprite = std::move(sprite);
