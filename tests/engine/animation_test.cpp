@@ -154,6 +154,14 @@ TEST_F(Animators, AHeldFlagDoesNotRestartItsState) {
   EXPECT_NEAR(animator.CurrentState().normalizedTime, 0.5, 0.03);
 }
 
+TEST_F(Animators, OneThatIsToldItsStateEachFrameShowsItWhateverItsOwnParameters) {
+  for (int frame = 0; frame < 3; ++frame) {
+    animator.Play("duck", 0.5f);
+    app.Step();
+    EXPECT_TRUE(In("duck"));
+  }
+}
+
 TEST_F(Animators, SwitchingOffResetsButWhatIsAskedMeanwhileHolds) {
   animator.SetBool("Ducking", true);
   app.Step();

@@ -92,7 +92,7 @@ void Animator::Enter(Playback& playback, size_t state, float fade) {
   playback.eventsSentTo = -1;
   playback.fade = fade;
   playback.fadingFrom = playback.pose;
-  playback.entered = playback.settled = false;
+  playback.entered = playback.pinned = playback.settled = false;
 }
 
 std::optional<Animator::Address> Animator::Seek(AnimatorId state) {
@@ -122,6 +122,7 @@ void Animator::Play(AnimatorId state, float normalizedTime) {
   const bool alreadyThere = playback.state == at->state && playback.entered;
   Enter(playback, at->state, 0);
   playback.entered = alreadyThere;
+  playback.pinned = true;
   playback.time = std::max(normalizedTime, 0.0f) * LengthOf(controller->layers[at->layer].states[at->state]);
   if (playback.time > 0) playback.eventsSentTo = playback.time;
 }
@@ -166,7 +167,7 @@ void Animator::AdvanceLayer(const Controller::Layer& layer, Playback& playback, 
     for (const auto& behaviour : layer.states[playback.state].behaviours) behaviour->OnStateEnter(*this);
   };
   announce();
-  TakeTransition(layer, playback);
+  if (!std::exchange(playback.pinned, false)) TakeTransition(layer, playback);
   announce();
 
   const Controller::State& state = layer.states[playback.state];

@@ -91,7 +91,7 @@ class Animator : public Component {
 
   // Playing a state drops the triggers that are still set, so that an old one cannot lead straight out of it.
   void Play(AnimatorId state);                        // with the controller's fade; goes on if it is in that state
-  void Play(AnimatorId state, float normalizedTime);  // at that point, with no blend
+  void Play(AnimatorId state, float normalizedTime);  // at that point, with no blend, for a frame at least
   void CrossFade(AnimatorId state, float seconds);    // from its beginning
   AnimatorStateInfo CurrentState(size_t layer = 0);   // during a fade, the state faded to
 
@@ -109,6 +109,7 @@ class Animator : public Component {
     float eventsSentTo = -1;
     float fade = 0, faded = 0;
     bool entered = false;
+    bool pinned = false;  // takes no transition in the coming frame
     bool settled = false;  // the pose cannot change any more in this state
   };
   struct Address {
