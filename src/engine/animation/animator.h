@@ -109,7 +109,7 @@ class Animator : public Component {
     float eventsSentTo = -1;
     float fade = 0, faded = 0;
     bool entered = false;
-    bool pinned = false;  // takes no transition in the coming frame
+    bool pinned = false;   // takes no transition in the coming frame
     bool settled = false;  // the pose cannot change any more in this state
   };
   struct Address {
