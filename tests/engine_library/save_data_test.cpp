@@ -1,5 +1,6 @@
 #include "engine_library/save_data/save_data.h"
 
+#include "app/game.h"
 #include "engine/storage/preferences.h"
 #include "engine_library/app_lifecycle_handler.h"
 #include "engine_library/save_data/timed_event.h"
@@ -190,6 +191,11 @@ TEST_F(SaveSlots, SavingWaitsForTheStartAndFollowsTheSlotLoadedLast) {
   SaveDays(9);
   EXPECT_EQ(StoredDays(0), 0);
   EXPECT_EQ(StoredDays(1), 9);
+}
+
+TEST(SaveSlotsInTheGame, AreStartedByTheFirstScene) {
+  TestApp app([](AppOptions& options, Backends&) { Uvro::ConfigureGame(options); });
+  EXPECT_TRUE(app.RunUntil(BrondelSaveData::IsDataLoaded, 1));
 }
 
 struct TimedEvents : SaveSlots {
