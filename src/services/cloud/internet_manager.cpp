@@ -22,7 +22,7 @@ void InternetManager::Describe(Fields& f) {
   f("noWifiImage", noWifiImage);
 }
 
-void InternetManager::OnFrame() {
+void InternetManager::OnLateFrame() {
   const bool connected = BrondelEngine::BrondelInternetChecker::IsConnected();
   if (connected && std::exchange(canCheckInternet, false)) {
     PlayFabManager& cloud = *PlayFabManager::Instance;

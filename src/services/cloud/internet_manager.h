@@ -11,7 +11,7 @@ class InternetManager : public Uvro::SingletonPattern<InternetManager> {
   bool canCheckInternet = false;  // arms the one check
 
   void Describe(Engine::Fields& f) override;
-  void OnFrame() override;
+  void OnLateFrame() override;  // after this frame's probe has been heard, so the icon never flashes at the start
 };
 
 }  // namespace Playfab
