@@ -94,7 +94,8 @@ void SmoothFollow::Describe(Fields& f) {
 }
 
 void SmoothFollow::OnFrame() {
-  Object().SetPosition(SmoothDamp(Object().Position(), _destination->Position(), _velocity, _smoothTime, Time::Delta()));
+  Object().SetPosition(
+      SmoothDamp(Object().Position(), _destination->Position(), _velocity, _smoothTime, Time::Delta()));
 }
 
 void BindToMainCamera(Director& director, const TimelineTrack& track) {

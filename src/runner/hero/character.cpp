@@ -1,7 +1,7 @@
 #include "runner/hero/character.h"
 
-#include "data/cosmetics/character_appearance.h"
 #include "data/cosmetics/appearance_manager.h"
+#include "data/cosmetics/character_appearance.h"
 #include "engine/physics/physics.h"
 #include "runner/run_context.h"
 

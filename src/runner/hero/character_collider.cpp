@@ -1,8 +1,8 @@
 #include "runner/hero/character_collider.h"
 
 #include "data/config/in_game_config.h"
-#include "data/save/player_data.h"
 #include "data/powerups/powerups.h"
+#include "data/save/player_data.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/render/atmosphere.h"

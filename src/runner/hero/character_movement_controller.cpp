@@ -14,7 +14,7 @@ namespace {
 
 constexpr float dt = Time::kFixedDelta;
 constexpr Vec3 kStartingPosition{0, 0, 2};
-constexpr float kProbeHeight = 2;     // above the feet: the highest step that the hero takes
+constexpr float kProbeHeight = 2;  // above the feet: the highest step that the hero takes
 constexpr float kProbeLength = 2.1f;
 constexpr float kProbeSlack = 0.001f;  // feet exactly on the ground stand on it
 constexpr float kPitDepth = -0.1f;
@@ -174,7 +174,8 @@ bool CharacterMovementController::MayTurnTo(int targetLane) const {
 }
 
 bool CharacterMovementController::WouldTackle(int lanes) const {
-  const Vec3 reach{trackManager->laneDistance() * static_cast<float>(lanes), 0, trackManager->speed() * kTackleLeadSeconds};
+  const Vec3 reach{trackManager->laneDistance() * static_cast<float>(lanes), 0,
+                   trackManager->speed() * kTackleLeadSeconds};
   const Vec3 center = Body().Position() + reach;
   const Vec3 halfSize = characterCollider->Shape().size / 2.0f;
   Box(center, halfSize).Draw({0, 1, 0}, 1);

@@ -48,7 +48,8 @@ int CollectionMission::Counter() const { return _track ? (*_track.*_counter)() :
 
 CollectFeathers::CollectFeathers(int amount)
     : CollectionMission(MissionType::CollectFeathers, amount, &TrackManager::FeathersCollected) {}
-SaveTorrik::SaveTorrik(int amount) : CollectionMission(MissionType::SaveTorrik, amount, &TrackManager::TorriksCollected) {}
+SaveTorrik::SaveTorrik(int amount)
+    : CollectionMission(MissionType::SaveTorrik, amount, &TrackManager::TorriksCollected) {}
 TravelDistance::TravelDistance(int amount)
     : CollectionMission(MissionType::TravelMeters, amount, &TrackManager::DistanceTraveled) {}
 

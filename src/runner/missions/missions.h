@@ -32,7 +32,8 @@ class TargetMission : public LevelMission {
 class CollectionMission : public TargetMission {
  public:
   using TrackCounter = int (TrackManager::*)() const;
-  CollectionMission(MissionType type, int target, TrackCounter counter) : TargetMission(type, target), _counter(counter) {}
+  CollectionMission(MissionType type, int target, TrackCounter counter)
+      : TargetMission(type, target), _counter(counter) {}
 
   void Initialize(TrackManager& track) override;
   int Counter() const override;

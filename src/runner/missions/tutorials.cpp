@@ -38,19 +38,11 @@ void TutorialTrigger::Describe(Fields& f) {
 }
 
 std::string_view TutorialTrigger::GetTutorialDescription(int step) {
-  static constexpr std::string_view kSteps[] = {"tap to continue",
-                                                "swipe up to jump",
-                                                "swipe down to slide",
-                                                "swipe down to KO predators",
-                                                "feathers intro",
-                                                "rimu seeds intro",
-                                                "swipe left lane",
-                                                "save torrik",
-                                                "swipe right change lane",
-                                                "swipe right KO predators",
-                                                "swipe left ko predators",
-                                                "uvro letters intro",
-                                                "complete tutorial"};
+  static constexpr std::string_view kSteps[] = {
+      "tap to continue",         "swipe up to jump",         "swipe down to slide",     "swipe down to KO predators",
+      "feathers intro",          "rimu seeds intro",         "swipe left lane",         "save torrik",
+      "swipe right change lane", "swipe right KO predators", "swipe left ko predators", "uvro letters intro",
+      "complete tutorial"};
   return step >= 1 && step <= std::ssize(kSteps) ? kSteps[step - 1] : "tutorial step";
 }
 

@@ -70,7 +70,8 @@ void CollectableSpawner::Spawn(CollectableType type) const {
       if (Random::Value() <= kPlainSeedChance || forceRimuSeed) return track.SpawnSeed(request);
       return track.SpawnGoldenSeed(request);
     case CollectableType::Torrik:
-      if (Random::Value() > kLootEggChance || forceTorrik || track.HasSpawnedLootEgg()) return track.SpawnTorrik(request);
+      if (Random::Value() > kLootEggChance || forceTorrik || track.HasSpawnedLootEgg())
+        return track.SpawnTorrik(request);
       return track.SpawnLootEgg(request);
   }
 }

@@ -64,7 +64,8 @@ void UvroLetter::OnEnabled() {
 }
 
 void UvroLetter::OnDisabled() {
-  if (TrackManager::instance()) Track().blackboard.Unsubscribe<LetterCollectedMsg>(this, &UvroLetter::ShowCurrentLetter);
+  if (TrackManager::instance())
+    Track().blackboard.Unsubscribe<LetterCollectedMsg>(this, &UvroLetter::ShowCurrentLetter);
 }
 
 void UvroLetter::ShowCurrentLetter(LetterCollectedMsg) {

@@ -8,12 +8,15 @@
 namespace Uvro {
 
 void DebugDraw::Lines(Color color, float seconds, std::initializer_list<Vec3> points) {
-  for (size_t i = 1; i < points.size(); ++i) DebugShapes::Line(points.begin()[i - 1], points.begin()[i], color, seconds);
+  for (size_t i = 1; i < points.size(); ++i)
+    DebugShapes::Line(points.begin()[i - 1], points.begin()[i], color, seconds);
 }
 
 void Box::Draw(Color color, float seconds) const {
-  DebugDraw::Lines(color, seconds, {FrontTopRight(), FrontTopLeft(), FrontBottomLeft(), FrontBottomRight(), FrontTopRight()});
-  DebugDraw::Lines(color, seconds, {BackTopRight(), BackTopLeft(), BackBottomLeft(), BackBottomRight(), BackTopRight()});
+  DebugDraw::Lines(color, seconds,
+                   {FrontTopRight(), FrontTopLeft(), FrontBottomLeft(), FrontBottomRight(), FrontTopRight()});
+  DebugDraw::Lines(color, seconds,
+                   {BackTopRight(), BackTopLeft(), BackBottomLeft(), BackBottomRight(), BackTopRight()});
 }
 
 void UI::DebugPanelNameController::Describe(Fields& f) {

@@ -25,7 +25,8 @@ void ConstantRotation::OnFrame() {
 }
 
 void LayerDistanceCulling::OnStarted() {
-  constexpr std::pair<const char*, float> kDistances[] = {{"Coins", 100}, {"Water", 100}, {"Ground", 100}, {"TinyEffects", 60}};
+  constexpr std::pair<const char*, float> kDistances[] = {
+      {"Coins", 100}, {"Water", 100}, {"Ground", 100}, {"TinyEffects", 60}};
   auto& distances = Ref(Get<Camera>())->layerCullDistances;
   distances.fill(0);
   for (const auto& [layer, distance] : kDistances) distances[static_cast<size_t>(LayerNamed(layer))] = distance;

@@ -28,7 +28,8 @@ void OutroTriggerStart::OnTriggerEnter(Collider&) {
     hud->HidePauseButton();
   }
 
-  if (const auto* cameraTrack = timeline->timeline->FindOutput("CameraTrack")) BindToMainCamera(*timeline, *cameraTrack);
+  if (const auto* cameraTrack = timeline->timeline->FindOutput("CameraTrack"))
+    BindToMainCamera(*timeline, *cameraTrack);
   timeline->Play();
   StartRoutine(FollowTheBird(hero.Object()));
   Preferences::SetInt(Constants::GameComplete, 1);

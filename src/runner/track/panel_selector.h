@@ -57,7 +57,9 @@ class PanelSelector {
     int numberOfPanels = 0;
 
     void AddPanels(int n) { numberOfPanels += n; }
-    bool Filled(int total) const { return static_cast<float>(numberOfPanels) / static_cast<float>(total) >= MISSION_QUOTA; }
+    bool Filled(int total) const {
+      return static_cast<float>(numberOfPanels) / static_cast<float>(total) >= MISSION_QUOTA;
+    }
   };
   using Panels = std::vector<std::shared_ptr<SegmentContents>>;
 

@@ -41,7 +41,8 @@ void TrackManager::Describe(Fields& f) {
 void TrackManager::OnCreated() {
   s_Instance = this;
   _obstacleLayer = LayerMask::Of({"Obstacle", "PredatorHurt"});
-  _objectsLayer = LayerMask::Of({"Obstacle", "GroundObject", "MovingHazard", "Coins", "Collectable", "ShowOnlyInEditor"});
+  _objectsLayer =
+      LayerMask::Of({"Obstacle", "GroundObject", "MovingHazard", "Coins", "Collectable", "ShowOnlyInEditor"});
   _unflippedScaleLayer = LayerMask::Of({"Coins", "GroundObject", "HideInEditor"});
   _groundLayer = LayerMask::Of({"Ground", "GroundObject"});
 }
@@ -89,7 +90,8 @@ Routine TrackManager::Initialize(std::shared_ptr<InGameConfig> pConfig,
 
   std::vector<RoutineHandle> spawns;
   const int emptyPanels = m_CurrentThemeData->emptySegment ? kEmptyPanelsAtStart : 0;
-  for (int i = 0; i < emptyPanels; ++i) spawns.push_back(StartRoutine(SpawnSegment({m_CurrentThemeData->emptySegment})));
+  for (int i = 0; i < emptyPanels; ++i)
+    spawns.push_back(StartRoutine(SpawnSegment({m_CurrentThemeData->emptySegment})));
   while (_spawnedSegments < k_DesiredSegmentCount) spawns.push_back(RequestSegment());
 
   // This routine belongs to the caller, and can outlive the track.
@@ -128,7 +130,8 @@ void TrackManager::PrepareSpecialPanels() {
   };
   const PlayerData& player = PlayerData::instance();
   needChaseTutorial = config->chaseTutorial && !player.chaseTutorialDone && needs(PanelFlags::pursuit);
-  needEnemyTutorial = config->enemyTutorial && !player.enemyTutorialDone && !needChaseTutorial && needs(PanelFlags::enemy);
+  needEnemyTutorial =
+      config->enemyTutorial && !player.enemyTutorialDone && !needChaseTutorial && needs(PanelFlags::enemy);
 
   if (m_CurrentThemeData->emptySegment) m_CurrentThemeData->emptySegment->AddSegmentHash();
   if (config->outroPanel) config->outroPanel->AddSegmentHash();
@@ -173,7 +176,9 @@ void TrackManager::NextZone() {
 void TrackManager::IncreaseDifficulty() {
   const LevelDefinition& level = *m_CurrentLevelDefinition;
   const float t = level.timeToReachMaxDifficulty == 0 ? 0 : _endlessZoneTimer / level.timeToReachMaxDifficulty;
-  const auto between = [t](int first, int last) { return Lerp(static_cast<float>(first), static_cast<float>(last), t); };
+  const auto between = [t](int first, int last) {
+    return Lerp(static_cast<float>(first), static_cast<float>(last), t);
+  };
   _maxSpeed = Lerp(_startingSpeed, _maxSpeedEndless, t);
   FillDifficultyBag(between(level.difficulty.easy, level.maxDifficulty.easy),
                     between(level.difficulty.medium, level.maxDifficulty.medium));
@@ -237,7 +242,8 @@ void TrackManager::RampSpeed(float dt) {
 bool TrackManager::IsInPursuit() const { return _gameplayManager && _gameplayManager->IsIn(GameplayState::CHASE); }
 
 void TrackManager::UpdateTorrikPosition() {
-  if (const auto label = UI::DebugPanelNameController::Instance) label->UpdatePanelName(currentSegment()->Object().name);
+  if (const auto label = UI::DebugPanelNameController::Instance)
+    label->UpdatePanelName(currentSegment()->Object().name);
 
   SceneObject& hero = characterController->Object();
   const Vec3 position = currentSegment()->GetPointAtInWorldUnit(m_CurrentSegmentDistance);

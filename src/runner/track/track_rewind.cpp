@@ -11,7 +11,7 @@ namespace {
 
 constexpr Vec3 kProbeLift{0, 0.6f, 0};
 constexpr Vec3 kProbeHalfSize{0.25f, 0.6f, 0.2f};
-constexpr float kGroundSampleStep = 2;  // less than any gap is long
+constexpr float kGroundSampleStep = 2;   // less than any gap is long
 constexpr float kDeepestFooting = 0.5f;  // below the track; anything lower is the floor of a pit
 constexpr float kSearchStep = 1;
 
@@ -41,7 +41,8 @@ void TrackManager::SaveTorrikPosition() {
   const int lane = characterController->currentLane;
   const float y = body.LocalPosition().y;
   const Vec3 feet = characterController->Object().Position() + Vec3(characterController->LaneX(lane), y, 0);
-  DebugShapes::Line(feet + kProbeLift, feet + kProbeLift + kForward * config->savePointMinDistanceToObstacle, {0, 1, 0});
+  DebugShapes::Line(feet + kProbeLift, feet + kProbeLift + kForward * config->savePointMinDistanceToObstacle,
+                    {0, 1, 0});
   if (!HasRoomToRun(feet)) return;
 
   _savePoints.push_front({m_TotalWorldDistance, m_Segments.front(), m_CurrentSegmentDistance, lane, y});
@@ -64,7 +65,8 @@ std::optional<TrackManager::SavePoint> TrackManager::TakeSavePoint() {
 
 // Walks back along the panels that are left, to the first place in any lane that could have been a save point.
 TrackManager::SavePoint TrackManager::SearchForSafePlace() const {
-  SavePoint point{m_TotalWorldDistance, m_Segments.front(), m_CurrentSegmentDistance, characterController->currentLane, 0};
+  SavePoint point{m_TotalWorldDistance, m_Segments.front(), m_CurrentSegmentDistance, characterController->currentLane,
+                  0};
   for (auto earlier = m_PastSegments.rbegin();;) {
     const Vec3 middle = point.currentSegment->GetPointAtInWorldUnit(point.segmentDistance);
     for (const int lane : {point.currentLane, 1, 0, 2}) {

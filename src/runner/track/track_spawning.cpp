@@ -58,7 +58,8 @@ SegmentRef TrackManager::ChooseNextSegment() {
 Routine TrackManager::SpawnSegment(SegmentRef pSegmentContents) {
   const auto [contents, flipped] = pSegmentContents;
   const Ref<TrackSegment> segment =
-      SceneObject::Create(fmt::format("Panel {} flipped: {}", contents->Name(), TrueOrFalse(flipped))).Add<TrackSegment>();
+      SceneObject::Create(fmt::format("Panel {} flipped: {}", contents->Name(), TrueOrFalse(flipped)))
+          .Add<TrackSegment>();
   segment->gameState = contents->cameraBehaviour;
   segment->entry = contents->entry.position;
   segment->exit = contents->exit.position;
