@@ -319,5 +319,25 @@ TEST_F(Widgets, APartOfAPictureKeepsTheStyleOfItsRoot) {
   EXPECT_THAT(part.pixels, ElementsAre(0, 0, 0, 0, 0, 0, 255, 255));
 }
 
+TEST_F(Widgets, AFullAtlasIsReplacedAndSoonHoldsTheWholeScreen) {
+  Show(R"({"Text": {"text": "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789", "size": 240, "minSize": 240, "outline": 20}})");
+  EXPECT_GT(Drawn().batches.size(), 1u) << "the text is meant to overflow the first atlas";
+  Drawn();
+  const DrawList settled = Drawn();
+  ASSERT_EQ(settled.batches.size(), 1u);
+  settled.batches[0].texture->TakePending();
+  EXPECT_TRUE(Drawn().batches.at(0).texture->TakePending().empty());
+}
+
+TEST(Backdrop, HidesTheWorldInAWindowOfAnyShape) {
+  for (const Int2& size : {Int2(540, 960), Int2(432, 960), Int2(1280, 720), Int2(601, 803)}) {
+    TestApp app([size](AppOptions&, Backends& backends) { backends.window = MakeNullWindow(size); });
+    app.Load(R"([{"Canvas": {}, "children": [{"template": "ui/theme/backdrop"}]}])");
+    DrawList list;
+    Ui::Draw(list);
+    EXPECT_TRUE(list.hidesWorld) << size.x;
+  }
+}
+
 }  // namespace
 }  // namespace Testing

@@ -1,16 +1,23 @@
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
+#include "clients/service.h"
 #include "data/constants.h"
 #include "data/cta/cta_manager.h"
 #include "data/resources_board.h"
 #include "data/save/player_data.h"
 #include "data/save/save_load_manager.h"
 #include "engine/audio/audio.h"
+#include "engine/net/web.h"
+#include "engine/render/graphics.h"
+#include "engine/storage/files.h"
 #include "engine/storage/preferences.h"
 #include "engine/ui/ui.h"
 #include "menus/overlays/resource_bar.h"
 #include "menus/popups/confirmation_popups.h"
 #include "menus/popups/cta_popups.h"
+#include "shell/cta_popup_location.h"
 #include "shell/fps.h"
 #include "shell/state_parameters.h"
 #include "support/game_app.h"
@@ -203,6 +210,35 @@ TEST_F(Overlays, CallsToActionComeInTurnAndOpenOnlySafeLinks) {
   Menus().PopSubState(CTA_POPUP);
   game.Play("wait 2");
   EXPECT_EQ(FindComponent<CTAPopupScreen>()->popupCanvas->alpha, 0) << "the fade must end with the showing";
+}
+
+TEST_F(Overlays, ACallToActionShowsItsDownloadedPictureAndReportsUnderOneId) {
+  Files::Replace(TorrikCTAManager::GetDownloadedSpriteFilePath("good.png"), Graphics::EncodePng(Bitmap(4, 2)));
+  Files::Replace(TorrikCTAManager::GetDownloadedSpriteFilePath("broken.png"), "<html>");
+  UseItems(
+      R"({"usingSpriteURL": true, "ctaSpriteURL": "https://example.org/good.png", "ctaLink": "https://example.org/a"},
+              {"usingSpriteURL": true, "ctaSpriteURL": "https://example.org/broken.png"})");
+  const auto ids = std::make_shared<std::vector<std::string>>(), reports = std::make_shared<std::vector<std::string>>();
+  Web::Route(std::string(Clients::kStandInAddress), [=](const WebRequest& request) {
+    if (request.url.find("/mp/collect") != std::string::npos) {
+      const Json event = Json::parse(request.body)["events"][0]["params"];
+      ids->push_back(event.value("cta_id", ""));
+      reports->push_back(event.value("cta_event", "") + " " + event.value("cta_link", "") + " " +
+                         event.value("cta_location", ""));
+    }
+    return WebReply{.status = 200};
+  });
+
+  CTAPopupLocation() = FirebaseManager::SCREEN_LOCATION::startup_screen;
+  Open(CTA_POPUP);
+  game.Play("tap imageButton \n tap closeButton \n wait 0.1");
+  EXPECT_THAT(*reports, ElementsAre("cta_shown https://example.org/a startup_screen",
+                                    "cta_link_opened https://example.org/a startup_screen",
+                                    "cta_closed https://example.org/a startup_screen"));
+  Open(CTA_POPUP);
+  ASSERT_EQ(ids->size(), 4u);
+  EXPECT_THAT(*ids, ElementsAre(ids->at(0), ids->at(0), ids->at(0), testing::Ne(ids->at(0))));
+  EXPECT_EQ(FindComponent<CTAPopupScreen>()->backgroundImage->sprite->Size(), Vec2(4, 2));
 }
 
 TEST_F(Overlays, ACallToActionWithoutItemsClosesAtOnce) {

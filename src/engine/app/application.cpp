@@ -165,7 +165,7 @@ void Application::RunFrame() {
 void Application::Draw() {
   DrawList& overlay = Graphics::Overlay();
   overlay.Clear();
-  Ui::Draw(overlay);
+  if (backends_.gpu->ShowsPixels()) Ui::Draw(overlay);
   Gui::Draw(overlay);
   backends_.gpu->DrawFrame(Screen::Size());
 }

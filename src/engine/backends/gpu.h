@@ -11,6 +11,7 @@ class Gpu {
  public:
   virtual ~Gpu() = default;
   virtual const GpuInfo& Info() const = 0;
+  virtual bool ShowsPixels() const { return true; }  // when not, pictures need not be rasterised
   virtual void DrawFrame(Int2 screenSize) = 0;
   virtual Bitmap ReadFrame(Int2 screenSize) = 0;  // between DrawFrame and the window's Present
   virtual void Finish() {}                        // waits until the frame is really drawn

@@ -6,6 +6,7 @@ namespace {
 class NullGpu : public Gpu {
  public:
   const GpuInfo& Info() const override { return info_; }
+  bool ShowsPixels() const override { return false; }
   void DrawFrame(Int2) override {}
   Bitmap ReadFrame(Int2 screenSize) override {
     Bitmap black(screenSize.x, screenSize.y);

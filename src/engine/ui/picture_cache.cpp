@@ -91,9 +91,11 @@ Region PictureCache::Picture(const Sprite& sprite, Vec2 pixels, const Rect& need
   Rasters& rasters = pictures_[&sprite];
   if (!rasters.sprite) rasters = {&sprite, {}};
 
-  // Several sizes in quick succession mean that it is growing: a somewhat larger raster then serves for a while.
+  // Several sizes given up in quick succession mean that it is growing: a somewhat larger raster then serves for a
+  // while.
   const auto recent = std::ranges::count_if(rasters.sizes, [](const Raster& r) {
-    return Time::FrameCount() - r.usedInFrame < 30 && r.usedInFrame != Time::FrameCount();
+    const int64_t idle = Time::FrameCount() - r.usedInFrame;
+    return idle > 1 && idle < 30;
   });
   const bool changing = recent >= 4;
   Raster* best = nullptr;

@@ -72,7 +72,7 @@ void CTAPopupState::SetupCTAScreen() {
   const CTAItem& item = *_currentCTA;
   if (item.usingSpriteURL) {
     SetCTAImage(*_popup->backgroundImage, item);
-  } else {
+  } else if (item.ctaSprite) {
     _popup->backgroundImage->sprite = item.ctaSprite;
   }
   if (!item.ctaDescription.empty()) _popup->descriptionText->text = Utf8::ToUpper(item.ctaDescription);
