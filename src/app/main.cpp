@@ -5,6 +5,9 @@
 
 #include "app/command_line.h"
 #include "app/game.h"
+#include "engine/ui/sprite.h"
+
+constexpr char kIcon[] = "art/title/window_icon.svg";
 
 int main(int argc, char** argv) {
   Uvro::CommandLine commandLine;
@@ -20,6 +23,7 @@ int main(int argc, char** argv) {
     options.seed = std::random_device()();
     auto backends = Engine::Backends::Real({.title = options.name, .size = commandLine.size, .fullscreen = fullscreen});
     Engine::Application application(std::move(options), std::move(backends));
+    application.GetBackends().window->SetIcon(Engine::Assets::Load<Engine::Sprite>(kIcon)->Rasterise({128, 128}));
     application.Start();
     application.Run();
     return 0;

@@ -179,6 +179,8 @@ TEST_F(SceneTest, BrokenContentNamesTheFileAndThePlaceAndWakesNothing) {
     EXPECT_THAT([&] { app.Load(scene); }, testing::ThrowsMessage<ContentError>(HasSubstr(complaint)));
   }
   EXPECT_TRUE(TakeJournal().empty());
+  const std::string deep = std::string(500'000, '[') + std::string(500'000, ']');
+  EXPECT_THROW(Data::Parse(R"({"a": )" + deep + R"(, "b": 1, "c": 2})", "deep"), ContentError);
 }
 
 TEST_F(SceneTest, AnExceptionInOneStepIsLoggedAndTheFrameGoesOn) {

@@ -15,6 +15,8 @@ struct Data::Document {
 
 namespace {
 
+constexpr int kMaxDepth = 100;
+
 // Paths are worked out only for a complaint, so reading costs nothing extra.
 bool FindPath(const Json& at, const Json* wanted, std::string& path) {
   if (&at == wanted) return true;
@@ -42,8 +44,13 @@ Data::Data(std::shared_ptr<const Document> document, const Json* value)
     : document_(std::move(document)), value_(value) {}
 
 Data Data::Parse(std::string_view text, std::string source) {
+  // Copying a document recurses, so a text from outside could otherwise use up the stack.
+  const auto limitDepth = [&](int depth, Json::parse_event_t, Json&) {
+    if (depth > kMaxDepth) throw ContentError(source + ": nested too deeply");
+    return true;
+  };
   try {
-    Json json = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    Json json = Json::parse(text, limitDepth, true, /*ignore_comments=*/true);
     return Data(std::move(json), std::move(source));
   } catch (const Json::exception& failure) {
     const std::string_view what = failure.what();
