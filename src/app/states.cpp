@@ -6,6 +6,7 @@
 #include "menus/popups/confirmation_popups.h"
 #include "menus/popups/cta_popups.h"
 #include "menus/popups/message_popups.h"
+#include "menus/title/title_screen.h"
 #include "shell/start_states.h"
 
 namespace Uvro {
@@ -16,7 +17,7 @@ void AddGameStates(UvroMenusController& controller) {
   controller.AddState<InitState>(INIT);
   controller.AddState<LoadingOSXState>(LOADING_RIR);
   controller.AddState<CharityLogoState>(CHARITY_LOGO);
-  // controller.AddState<TitleScreenState>(TITLE_SCREEN);
+  controller.AddState<TitleScreenState>(TITLE_SCREEN);
   // controller.AddState<MainMenuState>(MAIN_MENU);
   controller.AddState<CreditsState>(CREDITS);
   // controller.AddState<LocationViewState>(LOCATION_VIEW);

@@ -7,6 +7,7 @@
 #include "menus/popups/confirmation_popups.h"
 #include "menus/popups/cta_popups.h"
 #include "menus/popups/message_popups.h"
+#include "menus/title/title_screen.h"
 #include "menus/widgets/animate_even_when_paused.h"
 #include "menus/widgets/callout_marker.h"
 #include "menus/widgets/touch.h"
@@ -27,6 +28,7 @@ void RegisterMenusTypes() {
   Register<ResourcesScreen>();
   Register<SettingsScreen>();
   Register<SimplePopup>();
+  Register<TitleScreen>();
   Register<UVROPopupScreen>();
   Register<YesNoPopup>();
   Register<YesNoShopPopup>();

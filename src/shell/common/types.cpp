@@ -3,6 +3,7 @@
 #include "engine/core/fields.h"
 #include "shell/common/audio_manager.h"
 #include "shell/common/detect_touch.h"
+#include "shell/common/loading_bar.h"
 #include "shell/common/sound_components.h"
 
 namespace Uvro {
@@ -16,6 +17,7 @@ void RegisterShellCommonTypes() {
   Register<CountdownSound>();
   Register<DetectTouch>();
   Register<DetectTouchInteractionSound>();
+  Register<LoadingBar>();
   Register<PlaySoundCaller>();
   Register<SliderInteractionSound>();
 }
