@@ -23,7 +23,7 @@ Engine::Int2 ParseSize(const std::string& text) {
 
 void CommandLine::AddTo(CLI::App& parser) {
   parser.add_option("--data-dir", dataFolder, "Folder for saved games")->type_name("DIR");
-  parser.add_option("--settings", settingsFile, "JSON file laid over content/settings.json")->check(CLI::ExistingFile);
+  parser.add_option("--settings", settingsFile, "JSON file laid over content/settings.json")->type_name("FILE");
   parser
       .add_option_function<std::string>(
           "--size", [this](const std::string& text) { size = ParseSize(text); }, "Size in pixels (540x960)")

@@ -6,6 +6,13 @@
 #include "engine/app/app.h"
 #include "engine/input/input.h"
 
+#ifdef PELLOWIN_SANITIZE
+// The graphics driver never frees some of its memory. It stays loaded, so that the leak checker can tell whose that is.
+extern "C" int dlclose(void*) { return 0; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:_dri.so\nleak:_mesa.so\nleak:libLLVM\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace Engine {
 namespace {
 
@@ -56,7 +63,9 @@ Key KeyOf(SDL_Keycode code) {
 
 struct SdlVideo {
   explicit SdlVideo(bool offscreen) {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, offscreen ? "offscreen" : "x11,wayland,kmsdrm",
+    // Left to itself SDL falls back on a driver that shows nothing, and Wayland complains when it is asked in vain.
+    const char* visible = SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11,kmsdrm";
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, offscreen ? "offscreen" : visible,
                             offscreen ? SDL_HINT_OVERRIDE : SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
