@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "drive/autoplay.h"
 #include "engine/app/application.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/ui.h"
@@ -81,6 +82,7 @@ void Driver::RunLine(const std::string& command, const std::string& rest) {
   if (command == "swipe") return Swipe(KeyNamed(rest));
   if (command == "type") return Type(rest);
   if (command == "wait") return Wait(Number(rest));
+  if (command == "autoplay") return rest.empty() ? Autoplay(*this) : Autoplay(*this, static_cast<float>(Number(rest)));
   if (command == "monkey") return Monkey(static_cast<int>(Number(rest)));
   if (command == "expect") return Expect(rest);
   if (command == "dump") return fmt::print("{}\n", Dump());

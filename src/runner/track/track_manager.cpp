@@ -221,7 +221,7 @@ void TrackManager::UpdateGame() {
 
   if (m_Segments.size() > 1 && m_CurrentSegmentDistance > currentSegment()->worldLength()) HandOver();
   UpdateTorrikPosition();
-  RampSpeed(Time::kFixedDelta);
+  m_Speed = SpeedAfterStep(m_Speed, characterController->characterCollider->GetPoroporoSeedActive() && !IsInPursuit());
   SaveTorrikPosition();
 }
 
@@ -233,10 +233,9 @@ void TrackManager::HandOver() {
   currentSegmentChanged.Invoke(*currentSegment());
 }
 
-void TrackManager::RampSpeed(float dt) {
-  const bool boosted = characterController->characterCollider->GetPoroporoSeedActive() && !IsInPursuit();
+float TrackManager::SpeedAfterStep(float speed, bool boosted) const {
   const float cap = boosted ? kBoostFactor * _maxSpeed : _maxSpeed;
-  m_Speed = std::min(cap, m_Speed + (boosted ? kBoostAcceleration : k_Acceleration) * dt);
+  return std::min(cap, speed + (boosted ? kBoostAcceleration : k_Acceleration) * Time::kFixedDelta);
 }
 
 bool TrackManager::IsInPursuit() const { return _gameplayManager && _gameplayManager->IsIn(GameplayState::CHASE); }

@@ -84,6 +84,7 @@ class TrackManager : public Component {
   void SetPaused(bool paused) { _paused = paused; }  // holds the power-up timers
   bool GetPaused() const { return _paused; }
   bool IsInPursuit() const;
+  float SpeedAfterStep(float speed, bool boosted) const;
 
   bool isLoaded() const { return _isLoaded; }
   bool isMoving() const { return m_IsMoving; }
@@ -168,7 +169,6 @@ class TrackManager : public Component {
   void LoadThemeTemplates() const;
   RoutineHandle RequestSegment();
   void HandOver();
-  void RampSpeed(float dt);
   void UpdateTorrikPosition();
 
   Routine SpawnNewSegment();

@@ -1,0 +1,302 @@
+#include <gmock/gmock.h>
+
+#include "data/save/player_data.h"
+#include "engine/audio/audio.h"
+#include "engine/physics/physics.h"
+#include "engine/storage/preferences.h"
+#include "runner/objects/collectable_spawner.h"
+#include "runner/objects/collectables.h"
+#include "runner/objects/obstacles.h"
+#include "runner/run_app.h"
+
+namespace Uvro {
+namespace {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+TEST(PanelFile, RowsArcsAndPiecesBecomePlacements) {
+  RunApp app;
+  app.WriteContent("track/test/pieces/pair.json", R"(["low LR 2"])");
+  const auto panel = app.Panel({"ground M 0..end/20", "feather L>R 10..14 arc=2", "pair M 30 y=1"}, 40);
+  std::vector<Vec3> places;
+  for (const auto& content : panel->contents) places.push_back(content.transformData.position);
+  EXPECT_EQ(places, (std::vector<Vec3>{{0, 0, 0}, {0, 0, 20}, {-1.5f, 0, 10}, {0, 2, 12}, {1.5f, 0, 14}, {-1.5f, 1, 32}, {1.5f, 1, 32}}));
+  EXPECT_EQ(panel->contents.back().assetRef.address, "track/common/low");
+}
+
+TEST(PanelFile, ABadLineIsQuotedWithItsProblem) {
+  RunApp app;
+  app.WriteContent("track/test/pieces/loop.json", R"(["loop M 0"])");
+  const std::pair<const char*, const char*> cases[] = {
+      {"low M", "expected NAME LANES DISTANCE"},   {"lwo M 3", "no template or piece \"lwo\""},
+      {"low X 3", "\"X\" is not a number"},        {"low M 9..3", "ends before it begins"},
+      {"low M 0..9/0", "step is too small"},       {"low M 3 size=2", "no option \"size\""},
+      {"low M 3 scale=1,2", "one number or three"}, {"loop M 0", "includes itself"}};
+  for (const auto& [line, problem] : cases) {
+    EXPECT_THAT([&] { app.Panel({line}); }, ThrowsMessage<ContentError>(AllOf(HasSubstr(line), HasSubstr(problem))));
+  }
+}
+
+class Selection : public testing::Test {
+ protected:
+  Selection() { bag.fill(PanelDifficulty::Easy); }
+
+  static std::shared_ptr<SegmentContents> Panel(PanelDifficulty difficulty = PanelDifficulty::Easy) {
+    auto panel = std::make_shared<SegmentContents>();
+    panel->difficulty = difficulty;
+    return panel;
+  }
+  std::vector<SegmentRef> Draw(const ThemeZone& zone, MissionType mission = MissionType::TravelMeters) {
+    auto sequence = selector.SegmentList(zone, bag, {Mission::GetMission({MissionType::CollectUVROLetters}), Mission::GetMission({mission, 5})});
+    std::vector<SegmentRef> drawn;
+    while (const auto next = sequence.Next()) drawn.push_back(*next);
+    return drawn;
+  }
+
+  Testing::TestApp app;
+  PanelSelector selector{true};
+  DifficultyBag bag;
+};
+
+TEST_F(Selection, AZoneHasItsForcedEndsAndUsesEveryPanelBothWaysBeforeRepeating) {
+  const auto first = Panel(), last = Panel(), a = Panel(), b = Panel();
+  const auto drawn = Draw({6, 6, first, last, {a, nullptr, b}});
+  ASSERT_EQ(drawn.size(), 6u);
+  EXPECT_EQ(drawn.front(), SegmentRef{first});
+  EXPECT_EQ(drawn.back(), SegmentRef{last});
+  for (const SegmentRef& each : {SegmentRef{a, false}, {a, true}, {b, false}, {b, true}}) EXPECT_EQ(std::ranges::count(drawn, each), 1);
+  EXPECT_EQ(Draw({6, 6, nullptr, nullptr, {a}}).size(), 5u);
+  EXPECT_TRUE(Draw({6, 6, nullptr, nullptr, {}}).empty());
+}
+
+TEST_F(Selection, TheBagChoosesTheDifficultyAndAMissingOneIsStoodInFor) {
+  const auto easy = Panel(), hard = Panel(PanelDifficulty::Hard);
+  bag[1] = PanelDifficulty::Hard;
+  bag[2] = PanelDifficulty::Medium;
+  const auto drawn = Draw({4, 4, nullptr, nullptr, {hard, easy}});
+  EXPECT_EQ((std::vector{drawn[0].contents, drawn[1].contents, drawn[2].contents}), (std::vector{easy, hard, easy}));
+}
+
+TEST_F(Selection, AMissionGetsItsPanelEveryThirdDrawAndAShareOfTheZone) {
+  ThemeZone zone{27, 27};
+  for (int i = 0; i < 10; ++i) zone.segmentList.push_back(Panel());
+  zone.segmentList[7]->flags.Add(PanelFlags::duckable);
+  const auto drawn = Draw(zone, MissionType::DuckUnderObjects);
+  for (const size_t i : {0u, 3u, 6u}) EXPECT_EQ(drawn[i].contents, zone.segmentList[7]);
+  EXPECT_EQ(std::ranges::count(drawn, zone.segmentList[7], &SegmentRef::contents), 8);  // of the 26 in one bag
+
+  EXPECT_EQ(Draw(zone, MissionType::KOPredators).size(), 26u);
+  EXPECT_EQ(app.log.Count("quotas cannot be filled"), 1);
+}
+
+TEST(Track, AMirroredPanelMirrorsObstaclesMovesFeathersAndLeavesSceneryAlone) {
+  RunApp app;
+  const auto level = app.Level(nullptr);
+  level->theme->zones[0].segmentList = {app.Panel({"low L 30 yaw=20", "ramp L 40", "roadside L 0"})};
+  level->difficulty = {.easy = 10};
+  app.Start(level);
+  const auto& panels = app.Track().segments();
+  const SceneObject& panel = (panels[1]->Object().name.ends_with("True") ? panels[1] : panels[2])->Object();
+  const SceneObject &low = *panel.FindChild("Low"), &ramp = *panel.FindChild("Ramp");
+  EXPECT_EQ(Vec2(low.LocalPosition().x, low.LocalScale().x), Vec2(1.5f, -1));
+  EXPECT_NEAR(ToEuler(low.LocalRotation()).y, 340, 0.01f);
+  EXPECT_EQ(Vec2(ramp.LocalPosition().x, ramp.LocalScale().x), Vec2(1.5f, 1));
+  EXPECT_EQ(panel.FindChild("Roadside")->LocalPosition().x, -1.5f);
+}
+
+TEST(Track, StreamsWithoutNewObjectsOnceWarmAndAnEndlessRunGetsFaster) {
+  RunApp app;
+  const auto level = app.Level(nullptr);
+  level->theme->zones[0] = {3, 3, nullptr, nullptr, {app.Panel({"feather M 2..50", "low LR 30"})}};
+  level->timeToReachMaxDifficulty = 20;
+  app.Start(level, {.maxSpeed = 10, .maxSpeedEndless = 20, .endless = true});
+  app.RunTo(500);
+  const int made = app.Track().multiPooler->InstancesMade();
+  app.RunTo(1500);
+  EXPECT_EQ(app.Track().multiPooler->InstancesMade(), made);
+  EXPECT_EQ(app.Track().segments().size(), 5u);
+  EXPECT_LE(FindComponents<TrackSegment>().size(), 7u);
+  EXPECT_EQ(app.Track().speed(), 20);
+  EXPECT_NEAR(app.Track().score(), app.Track().worldDistance(), 1.5);
+  EXPECT_EQ(app.Track().FeathersCollected(), 25 * 25);
+}
+
+TEST(Track, ATemplateThatCannotBeLoadedLeavesItsPlaceEmpty) {
+  RunApp app;
+  app.WriteContent("track/test/broken.json", R"({"NoSuchThing": {}})");
+  app.log.ExpectError("NoSuchThing");
+  app.log.ExpectError("Failed to load ");
+  app.Start({"broken M 5", "feather M 10"});
+  app.RunTo(12);
+  EXPECT_EQ(app.Track().FeathersCollected(), 1);
+}
+
+SceneObject& TakeFromPool(RunApp& app, const std::string& path) {
+  SceneObject* taken = nullptr;
+  app.Track().StartRoutine(app.Track().multiPooler->GetObject(PrehashedString({path}), "", [&](SceneObject* got) { taken = got; }));
+  EXPECT_TRUE(app.RunUntil([&] { return taken != nullptr; }));
+  taken->SetLocalPosition({0, 0, 500});
+  taken->SetParent(nullptr);
+  return *taken;
+}
+
+TEST(Pools, AReusedObjectBehavesAsANewOne) {
+  RunApp app;
+  app.Start(Lines{});
+  SceneObject& chaser = TakeFromPool(app, "track/common/stoat_chaser");
+  const float speed = chaser.Get<Predator>()->speed;
+  chaser.FindChild("Model")->SetActive(false);
+  chaser.Get<Predator>()->Impacted();
+  app.Track().multiPooler->FreeObject(chaser);
+  ASSERT_EQ(&TakeFromPool(app, "track/common/stoat_chaser"), &chaser);
+  EXPECT_EQ(chaser.Get<Predator>()->speed, speed);
+  EXPECT_TRUE(chaser.FindChild("Model")->ActiveInHierarchy());
+  for (const Collider* collider : chaser.GetAllInChildren<Collider>()) EXPECT_TRUE(collider->Enabled());
+
+  const int& popups = app.Count<PowerupGrabbedMsg>();
+  for (const bool skips : {true, false}) {
+    SceneObject& seed = TakeFromPool(app, "track/common/pickups/seed");
+    if (skips) seed.Get<Seed>()->SkipPopupThisTime();
+    seed.Get<Seed>()->Impacted();
+    EXPECT_EQ(popups, skips ? 0 : 1);
+    app.Track().multiPooler->FreeObject(seed);
+  }
+}
+
+TEST(Pools, VariationsAreMadeInTurnAndHandedOutNewestFirst) {
+  RunApp app;
+  app.WriteContent("rocks.json", R"({"PooledVariations": {}, "PoolSize": {"startingPoolSize": 2},
+                                     "children": [{"name": "a"}, {"name": "b"}, {"name": "c"}]})");
+  Pooler pool(Assets::Load<Template>("rocks"), 9);
+  std::string names;
+  for (int i = 0; i < 4; ++i) names += pool.Get().name;
+  EXPECT_EQ(names, "baca");
+}
+
+TEST(Pools, ARandomSpawnIsDrawnOnceForEachPlacement) {
+  RunApp app;
+  app.WriteContent("track/test/maybe.json", R"({"RandomSpawn": {"spawnChance": 0.25}})");
+  app.Start({"maybe M 0..39.9/0.1"});
+  EXPECT_NEAR(static_cast<double>(FindComponents<RandomSpawn>().size()), 100, 30);
+}
+
+TEST(Rewind, RevivesTheHeroWithRoomToRunWhateverSavePointsThereAre) {
+  struct Case {
+    const char* name;
+    Lines lines;
+    int maxSavePoints;
+    float frequency, rewindDistance;
+    float killerZ, earliest, latest;
+  };
+  const Lines pit{"ground M 0", "pit M 20", "ground M 40"};
+  const Case cases[] = {{"usual", {"tall M 50"}, 30, 3, 16, 50, 30, 34},
+                        {"all too young", {"tall M 50"}, 2, 3, 100, 50, 35, 39},
+                        {"none", {"tall LMR 50"}, 0, 3, 16, 50, 35, 39},
+                        {"none, in a pit", pit, 0, 3, 16, 28, 14, 19},
+                        {"only just before a pit", pit, 1, 1, 0, 28, 14, 19},
+                        {"two panels back", {"tall M 50"}, 30, 3, 68, 50, -20, -16}};
+  RunApp app;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    InGameConfig& config = Drive::Rehearsal::Config();
+    config.maxSavePoints = test.maxSavePoints;
+    config.savePointDistanceMinFrequency = test.frequency;
+    config.rewindDistance = test.rewindDistance;
+    const auto level = app.Level(app.Panel(test.lines));
+    if (test.rewindDistance == 68) {
+      level->theme->zones[0].segmentList = {app.Panel({"tall LMR 10"})};
+      level->theme->zones[0].forcedFirst = app.Panel({}, 40);
+      level->theme->emptySegment = app.Panel({}, 40);
+    }
+    app.Start(level);
+    app.RunTo(60);
+    ASSERT_TRUE(app.Dead());
+    app.RunFor(1);
+
+    app.Track().RewindTorrik();
+    EXPECT_THAT(app.Z(), AllOf(testing::Gt(test.earliest - 3), testing::Lt(test.latest)));
+    app.Hero().currentLife = 1;
+    app.Track().StartMove(false);
+    app.RunTo(test.killerZ - 1);
+    EXPECT_FALSE(app.Dead());
+    EXPECT_NEAR(app.Feet().y, 0, 0.01f);
+  }
+}
+
+TEST(MovingObstacles, StartWhenTheHeroIsNearAndMeetItWhereTheyWerePut) {
+  RunApp app;
+  for (const std::string name : {"moving", "stoat_chaser"}) {
+    app.Start({name + " L 70"}, 100);
+    const Ref<MovingObstacle> mover = FindComponent<MovingObstacle>();
+    app.RunTo(69 - mover->distanceToEnable);
+    EXPECT_FALSE(mover->IsMoving());
+    app.RunTo(70);
+    EXPECT_NEAR(mover->Object().Position().z, app.Feet().z, 1.2f) << name;
+    EXPECT_EQ(mover->Object().Position().y, 0);
+    app.RunTo(75);
+    EXPECT_EQ(mover->IsRunning(), name == "moving");
+  }
+}
+
+TEST(MovingObstacles, PredatorsFollowTheSoundSwitchAndAllVanishWithTheMissions) {
+  RunApp app;
+  for (const int soundOn : {0, 1}) {
+    Preferences::SetInt("SFX_STATUS", soundOn);
+    app.Start({"rat_chaser L 50", "moving R 30"});
+    EXPECT_EQ(FindComponent<Predator>()->audioSource->mute, !soundOn);
+  }
+  app.Track().InvokeMissionsComplete();
+  EXPECT_EQ(FindComponent<MovingObstacle>(), nullptr);
+}
+
+TEST(PickUps, EveryLetterOnTheTrackShowsTheNextOneAndTheRestGoAfterTheFourth) {
+  RunApp app;
+  app.Start({"track/tutorial/letter M 5..30/5"});
+  app.RunTo(12);
+  const auto letters = FindComponents<UvroLetter>();
+  ASSERT_EQ(letters.size(), 4u);
+  for (const UvroLetter* letter : letters) {
+    for (const auto& shown : letter->letters) EXPECT_EQ(shown->ActiveSelf(), shown->name == "R");
+  }
+  app.RunTo(35);
+  EXPECT_EQ(app.Track().LettersCollected(), 4);
+  EXPECT_EQ(FindComponent<UvroLetter>(), nullptr);
+}
+
+TEST(PickUps, ASpawnPointYieldsTheAllowedKindThatHasBeenDueLongest) {
+  struct Case {
+    const char* fields;
+    double letter, seed, torrik;  // seconds from now
+    bool endless, forcesLetters;
+    std::string expected;
+  };
+  const char* any = R"({"seed": true, "torrik": true, "letter": true, "forceSpawn": true, "forceRimuSeed": true, "forceTorrik": true})";
+  const Case cases[] = {{any, 0, 0, 0, false, false, "Letter"},
+                        {any, 0, 0, 0, true, false, "Seed"},
+                        {any, 2, 1, 0, false, false, "Lost Torrik"},
+                        {any, 99, 99, 99, false, false, ""},
+                        {R"({"letter": true})", 0, 0, 0, true, false, ""},
+                        {R"({"letter": true, "forceAppear": true})", 99, 0, 0, false, false, "Letter"},
+                        {R"({"seed": true})", 99, 99, 99, false, true, "Letter"}};
+  RunApp app;
+  int index = 0;
+  for (const Case& test : cases) {
+    const std::string name = fmt::format("spawner{}", index++);
+    app.WriteContent("track/test/" + name + ".json", fmt::format(R"({{"CollectableSpawner": {}}})", test.fields));
+    const auto level = app.Level(nullptr);
+    level->theme->zones[0] = {5, 5, nullptr, app.Panel({name + " M 5"}), {app.Panel({}, 20)}};  // laid at the first hand-over
+    app.Start(level, {.maxSpeed = 10, .maxSpeedEndless = 10, .endless = test.endless});
+    TrackManager& track = app.Track();
+    track.nextLetterSpawnTime = Time::Now() + test.letter;
+    track.nextSeedSpawnTime = Time::Now() + test.seed;
+    track.nextTorrikSpawnTime = Time::Now() + test.torrik;
+    track.forceLetterSpawn = test.forcesLetters;
+    app.RunTo(5);
+    const auto* pickUp = FindComponent<Collectable>();
+    EXPECT_EQ(pickUp ? pickUp->Object().name : "", test.expected) << name;
+  }
+}
+
+}  // namespace
+}  // namespace Uvro
