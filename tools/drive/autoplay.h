@@ -16,7 +16,7 @@ class Autoplayer {
  public:
   explicit Autoplayer(Driver& driver) : driver_(driver) {}
 
-  void Step();              // runs a frame, or the few that a tap takes
+  void Step();                   // runs a frame, or the few that a tap takes
   void Hesitate(float seconds);  // forgets its plan, and makes no move for so long
 
  private:

@@ -88,7 +88,8 @@ Rehearsal::Rehearsal(Driver& driver, std::shared_ptr<LevelDefinition> level, Opt
   hero = track->characterController;
   gameplay = FindComponent<States::GameplayStateManager>();
 
-  director.StartRoutine(track->Initialize(config, level, options.maxSpeed, options.maxSpeedEndless, options.finalLevel));
+  director.StartRoutine(
+      track->Initialize(config, level, options.maxSpeed, options.maxSpeedEndless, options.finalLevel));
   if (!driver.WaitFor([this] { return track->isLoaded(); }, 5)) throw DriveError("the track was not built");
   director.StartRoutine(director.Start(gameplay, options.intro));
 }
@@ -190,7 +191,8 @@ std::vector<std::string> FindPanelMistakes(const SegmentContents& panel) {
       mistakes.insert(fmt::format("{}: nothing on it bears out the flag {}", panel.Path(), EnumName(flag)));
     }
   }
-  const bool otherView = panel.cameraBehaviour == GameplayState::CHASE || panel.cameraBehaviour == GameplayState::THREE_QUARTERS;
+  const bool otherView =
+      panel.cameraBehaviour == GameplayState::CHASE || panel.cameraBehaviour == GameplayState::THREE_QUARTERS;
   if (otherView && !Has<States::ViewEnd>(panel)) mistakes.insert(panel.Path() + ": it lacks a view_end");
   for (const auto& content : panel.contents) {
     const SceneObject& root = content.assetRef.Load()->Root();

@@ -34,8 +34,8 @@ class Rehearsal {
 
   static Uvro::InGameConfig& Config();
   // It never ends, and has few pick-ups. Without panels, those of the theme.
-  static std::shared_ptr<Uvro::LevelDefinition> LevelOf(const Uvro::ThemeData& theme,
-                                                        std::vector<std::shared_ptr<Uvro::SegmentContents>> panels = {});
+  static std::shared_ptr<Uvro::LevelDefinition> LevelOf(
+      const Uvro::ThemeData& theme, std::vector<std::shared_ptr<Uvro::SegmentContents>> panels = {});
 
   Ref<Uvro::TrackManager> track;
   Ref<Uvro::CharacterMovementController> hero;

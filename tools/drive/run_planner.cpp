@@ -87,7 +87,9 @@ class Planner {
         }
       }
     }
-    const auto standing = [](const Node& node) { return std::pair(std::min(node.step, kTicks * kStepsPerTick), node.score); };
+    const auto standing = [](const Node& node) {
+      return std::pair(std::min(node.step, kTicks * kStepsPerTick), node.score);
+    };
     return StepsTo(*std::ranges::max_element(nodes, {}, standing), nodes);
   }
 
@@ -121,12 +123,15 @@ class Planner {
   }
 
   bool Wants(MissionType type) const {
-    return std::ranges::any_of(track_.levelMissions,
-                               [type](const auto& mission) { return mission->Type() == type && !mission->WasCompleted(); });
+    return std::ranges::any_of(track_.levelMissions, [type](const auto& mission) {
+      return mission->Type() == type && !mission->WasCompleted();
+    });
   }
 
   float ValueOf(const SceneObject& object) const {
-    const auto forMission = [this](MissionType type, float otherwise) { return Wants(type) ? kMissionValue : otherwise; };
+    const auto forMission = [this](MissionType type, float otherwise) {
+      return Wants(type) ? kMissionValue : otherwise;
+    };
     if (object.Get<Coin>()) return kFeatherValue;
     if (object.Get<UvroLetter>()) return kLetterValue;
     if (object.Get<Seed>()) return forMission(MissionType::CollectRumiSeeds, kPickUpValue);
@@ -242,7 +247,8 @@ class Planner {
     const bool sliding = pose.slideLeft > 0;
     const float top = pose.y + bodySize_.y * (sliding ? 0.5f : 1);
     const auto touches = [&](float marginX, float marginY) {
-      return std::abs(pose.x - (thing.min.x + thing.max.x) / 2) < (thing.max.x - thing.min.x + bodySize_.x) / 2 + marginX &&
+      return std::abs(pose.x - (thing.min.x + thing.max.x) / 2) <
+                 (thing.max.x - thing.min.x + bodySize_.x) / 2 + marginX &&
              pose.y < thing.max.y + marginY && top > thing.min.y - marginY;
     };
     if (!thing.deadly || (thing.slideBeatsIt && sliding)) {
@@ -275,7 +281,7 @@ class Planner {
 
   const TrackManager& track_;
   const CharacterMovementController& hero_;
-  Vec3 bodySize_;                     // standing
+  Vec3 bodySize_;                      // standing
   std::array<float, kSteps + 1> z_{};  // after so many steps
   float firstSampleZ_ = 0;
   std::vector<std::array<float, 3>> ground_;
@@ -284,7 +290,8 @@ class Planner {
 
 }  // namespace
 
-std::vector<PlannedStep> PlanRun(const TrackManager& track, bool mayChangeLane, int waitSteps, std::mt19937_64& random) {
+std::vector<PlannedStep> PlanRun(const TrackManager& track, bool mayChangeLane, int waitSteps,
+                                 std::mt19937_64& random) {
   return Planner(track).Search(mayChangeLane, waitSteps, random);
 }
 

@@ -31,12 +31,14 @@ struct Subject {
 
 Subject Load(const Request& request) {
   if (const size_t panels = request.subject.find("/panels/"); panels != std::string::npos) {
-    const auto theme = Assets::Load<ThemeData>(request.theme.empty() ? request.subject.substr(0, panels) + "/theme" : request.theme);
+    const auto theme =
+        Assets::Load<ThemeData>(request.theme.empty() ? request.subject.substr(0, panels) + "/theme" : request.theme);
     const auto panel = Assets::Load<SegmentContents>(request.subject);
     return {theme, {panel}, Rehearsal::LevelOf(*theme, {panel})};
   }
-  const auto level = request.subject.starts_with("levels/") ? Assets::Load<LevelDefinition>(request.subject)
-                                                            : Rehearsal::LevelOf(*Assets::Load<ThemeData>(request.subject));
+  const auto level = request.subject.starts_with("levels/")
+                         ? Assets::Load<LevelDefinition>(request.subject)
+                         : Rehearsal::LevelOf(*Assets::Load<ThemeData>(request.subject));
   return {level->theme, Drive::PanelsOf(*level->theme), level};
 }
 
@@ -55,7 +57,8 @@ bool Check(Drive::Driver& driver, const Subject& subject, float speed) {
 void Paste(const Bitmap& frame, Bitmap& sheet, int index) {
   for (int row = 0; row < frame.height; ++row) {
     const int x = index % kColumns * frame.width, y = index / kColumns * frame.height + row;
-    std::copy_n(frame.pixels.begin() + row * frame.width * 4, frame.width * 4, sheet.pixels.begin() + (y * sheet.width + x) * 4);
+    std::copy_n(frame.pixels.begin() + row * frame.width * 4, frame.width * 4,
+                sheet.pixels.begin() + (y * sheet.width + x) * 4);
   }
 }
 
@@ -101,7 +104,8 @@ bool Rehearse(const Request& request, const std::filesystem::path& dataFolder) {
 
 int main(int argc, char** argv) {
   Request request;
-  CLI::App parser("Checks that panels can be passed, or films a run over them. See docs/content.md.", "pellowin_rehearse");
+  CLI::App parser("Checks that panels can be passed, or films a run over them. See docs/content.md.",
+                  "pellowin_rehearse");
   parser.add_option("SUBJECT", request.subject, "The content path of a panel, a theme or a level")->required();
   parser.add_option("--theme", request.theme, "For a panel, unless it is the one of its folder");
   parser.add_option("--speed", request.run.maxSpeed)->check(CLI::Range(1.0f, 40.0f))->capture_default_str();
