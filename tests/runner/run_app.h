@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/save/player_record.h"
 #include "drive/autoplay.h"
 #include "drive/rehearsal.h"
 #include "runner/hero/character_collider.h"

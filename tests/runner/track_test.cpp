@@ -12,6 +12,7 @@
 namespace Uvro {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::ThrowsMessage;
 
