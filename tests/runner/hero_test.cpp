@@ -71,7 +71,8 @@ TEST(Hero, EachObstacleIsPassedByItsOwnMoveOnly) {
     app.RunTo(40);
     EXPECT_EQ(!app.Dead(), test.survives);
     EXPECT_EQ(app.Track().isMoving(), test.survives);
-    EXPECT_EQ(std::tie(jumps, ducks, kills, predatorJumps), std::tie(test.jumps, test.ducks, test.kills, test.predatorJumps));
+    EXPECT_EQ(std::tie(jumps, ducks, kills, predatorJumps),
+              std::tie(test.jumps, test.ducks, test.kills, test.predatorJumps));
   }
 }
 
@@ -171,10 +172,12 @@ TEST(InputReader, ASwipeGivesItsLargerDirectionOnceItPassesAShareOfTheWidth) {
     InputReader reader;
     std::string moves;
     const auto send = [&](InputEvent::Type type, float share) {
-      Input::Send({.type = type, .position = Vec2(200) + percent * share * static_cast<float>(Screen::Size().x) / 100.0f});
+      Input::Send(
+          {.type = type, .position = Vec2(200) + percent * share * static_cast<float>(Screen::Size().x) / 100.0f});
       app.Step();
       const InputFlags flags = reader.ReadInput();
-      moves += std::string(flags.left, 'L') + std::string(flags.right, 'R') + std::string(flags.up, 'U') + std::string(flags.down, 'D');
+      moves += std::string(flags.left, 'L') + std::string(flags.right, 'R') + std::string(flags.up, 'U') +
+               std::string(flags.down, 'D');
     };
     send(InputEvent::Type::FingerDown, 0);
     send(InputEvent::Type::FingerMove, 1);

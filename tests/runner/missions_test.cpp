@@ -12,7 +12,7 @@
 namespace Uvro {
 namespace {
 
-constexpr const char* kChase = R"({"cameraBehaviour": "CHASE", "flags": ["pursuit"]})";
+constexpr const char* kChase = R"({"cameraBehaviour": "CHASE"})";
 
 TEST(Missions, EachKindCountsItsOwnDeedInARealRun) {
   struct Case {
@@ -46,7 +46,10 @@ TEST(Missions, TheLevelEndsTwoSecondsAfterThemAndLettersCountOnlyWithThem) {
     int missionsMessages, allMessages;
     bool missionDone, lettersDone;
   };
-  const Case cases[] = {{10, 4, 1, 0, 1, true, true}, {10, 3, 1, 1, 0, true, false}, {10, 0, 0, 0, 1, true, false}, {999, 4, 1, 0, 0, false, false}};
+  const Case cases[] = {{10, 4, 1, 0, 1, true, true},
+                        {10, 3, 1, 1, 0, true, false},
+                        {10, 0, 0, 0, 1, true, false},
+                        {999, 4, 1, 0, 0, false, false}};
   RunApp app;
   for (const Case& test : cases) {
     const auto level = app.Level(app.Panel({}));
@@ -62,7 +65,8 @@ TEST(Missions, TheLevelEndsTwoSecondsAfterThemAndLettersCountOnlyWithThem) {
     app.RunFor(0.2);
     EXPECT_EQ(std::tie(missions, all), std::tie(test.missionsMessages, test.allMessages));
     const LevelProgress progress = app.Track().End();
-    EXPECT_EQ(std::tie(progress.missionCompleted, progress.uvroLettersCompleted), std::tie(test.missionDone, test.lettersDone));
+    EXPECT_EQ(std::tie(progress.missionCompleted, progress.uvroLettersCompleted),
+              std::tie(test.missionDone, test.lettersDone));
   }
 }
 
@@ -175,8 +179,9 @@ TEST(Tutorial, EachLessonReplacesOnePanelOnceAndIsSafeFromEveryLane) {
     const char* more;
     bool PlayerRecord::*done;
   };
-  for (const Case& test : {Case{MissionType::CompletePursuits, kChase, &PlayerRecord::chaseTutorialDone},
-                           Case{MissionType::KOPredators, R"({"flags": ["enemy"]})", &PlayerRecord::enemyTutorialDone}}) {
+  for (const Case& test :
+       {Case{MissionType::CompletePursuits, R"({"flags": ["pursuit"]})", &PlayerRecord::chaseTutorialDone},
+        Case{MissionType::KOPredators, R"({"flags": ["enemy"]})", &PlayerRecord::enemyTutorialDone}}) {
     for (int lane = 0; lane < 3; ++lane) {
       RunApp app;
       const auto level = app.Level(app.Panel({}, 60, test.more));

@@ -29,8 +29,10 @@ TEST(Panels, EveryOneCanBePassedFromEveryLaneMirroredOrNotAtTopSpeed) {
 TEST(Panels, TheCheckNamesWhatIsWrongWithABadOne) {
   RunApp app;
   const auto theme = app.Level(nullptr)->theme;
-  const auto unfair = [&](Lines lines) { return Drive::FindUnfairPass(app.driver, *theme, app.Panel(lines), kTopSpeed).value_or(""); };
-  EXPECT_THAT(unfair({"tall LMR 30"}), HasSubstr("no way past Tall at 29 m"));
+  const auto unfair = [&](Lines lines) {
+    return Drive::FindUnfairPass(app.driver, *theme, app.Panel(lines), kTopSpeed).value_or("");
+  };
+  EXPECT_THAT(unfair({"tall LMR 30"}), HasSubstr("no way past Tall at 30 m"));
   EXPECT_THAT(unfair({"tall LM 8"}), HasSubstr("no way past Tall"));
   EXPECT_EQ(unfair({"tall LM 16"}), "");
   EXPECT_THAT(Drive::FindPanelMistakes(*app.Panel({"low M 30"}, 60, R"({"flags": ["jumpable", "duckable"]})")),

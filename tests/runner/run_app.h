@@ -49,14 +49,17 @@ class RunApp : public Testing::TestApp {
 
   // Metres into the first panel after the empty one.
   float Z() const { return Hero().Object().Position().z - origin_; }
-  void RunTo(float z) { EXPECT_TRUE(RunUntil([&] { return Z() >= z || Dead(); }, 200)) << "stopped at " << Z(); }
+  void RunTo(float z) {
+    EXPECT_TRUE(RunUntil([&] { return Z() >= z || Dead(); }, 200)) << "stopped at " << Z();
+  }
   void PressAt(float z, Key key) {
     RunTo(z);
     Press(key);
   }
   bool Autoplay(const std::function<bool()>& until, double limitSeconds = 120) {
     Drive::Autoplayer player(driver);
-    for (const double end = Time::UnscaledNow() + limitSeconds; Time::UnscaledNow() < end && !until() && !Dead();) player.Step();
+    for (const double end = Time::UnscaledNow() + limitSeconds; Time::UnscaledNow() < end && !until() && !Dead();)
+      player.Step();
     return until();
   }
 
