@@ -13,6 +13,7 @@
 #include "engine/net/identity.h"
 #include "engine/net/url.h"
 #include "engine/storage/preferences.h"
+#include "engine/core/ascii.h"
 
 namespace Clients::Firebase {
 
@@ -132,8 +133,8 @@ struct Config {
   }
 };
 
-std::optional<bool> AsBoolean(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+std::optional<bool> AsBoolean(std::string_view written) {
+  const std::string text = Ascii::ToLower(written);
   for (const char* word : {"1", "true", "t", "yes", "y", "on"}) {
     if (text == word) return true;
   }

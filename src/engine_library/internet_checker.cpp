@@ -7,19 +7,21 @@ namespace BrondelEngine {
 
 namespace {
 
-constexpr double kCheckIntervalSeconds = 10;
+constexpr double _checkIntervalSeconds = 10;
 constexpr double kProbeTimeoutSeconds = 5;
+
+std::string TEST_URL() { return Clients::AddressOf("probe.address") + "/generate_204"; }
 
 struct Monitor {
   bool isConnected = false;
-  bool isRunning = false;
+  bool _isRunning = false;
 };
 
 }  // namespace
 
 void BrondelInternetChecker::Init() {
   const auto* general = ProjectSettings::GetExtension<GeneralSettingsExtension>();
-  if (!general || !general->enableInternetCheck || std::exchange(AppLocal<Monitor>().isRunning, true)) return;
+  if (!general || !general->enableInternetCheck || std::exchange(AppLocal<Monitor>()._isRunning, true)) return;
   Log::Info("[BrondelInternetChecker] Starting internet connection monitoring...");
   Forget(MonitorConnectionAsync(), "BrondelInternetChecker");
 }
@@ -29,12 +31,12 @@ bool BrondelInternetChecker::IsConnected() { return AppLocal<Monitor>().isConnec
 Task<> BrondelInternetChecker::MonitorConnectionAsync() {
   for (;;) {
     co_await CheckConnectionAsync();
-    co_await Seconds(kCheckIntervalSeconds);
+    co_await Seconds(_checkIntervalSeconds);
   }
 }
 
 Task<bool> BrondelInternetChecker::CheckConnectionAsync() {
-  WebRequest probe = WebRequest::Get(Clients::AddressOf("probe.address") + "/generate_204");
+  WebRequest probe = WebRequest::Get(TEST_URL());
   probe.timeoutSeconds = kProbeTimeoutSeconds;
   const WebReply reply = co_await Web::Fetch(std::move(probe));
 

@@ -4,6 +4,7 @@
 
 #include "clients/service.h"
 #include "engine/app/application.h"
+#include "engine/core/ascii.h"
 
 namespace BrondelEngine {
 
@@ -14,13 +15,12 @@ using LocationResult = BrondelLocale::LocationResult;
 constexpr double kLocationTimeoutSeconds = 20;
 
 struct Lookup {
-  std::optional<LocationResult> cachedResult;
+  std::optional<LocationResult> _cachedResult;
 };
 
 // Throws for anything but two letters, such as a hotel network's welcome page.
-std::string ReadCountryCode(std::string text) {
-  text.erase(text.find_last_not_of(" \t\r\n") + 1);
-  text.erase(0, text.find_first_not_of(" \t\r\n"));
+std::string ReadCountryCode(std::string_view answer) {
+  const std::string text(Ascii::Trimmed(answer));
   if (text.size() != 2 || !std::ranges::all_of(text, [](unsigned char c) { return std::isalpha(c); })) {
     throw ContentError("the answer is not a country code");
   }
@@ -43,9 +43,9 @@ Task<LocationResult> AskWebService() {
       Log::Warning("IPAPI geo lookup failed: {}", place.Error());
       co_return result;
     }
-    const Data answer = Clients::ParseRecord(place.body, "the answer");
-    result.Latitude = answer["latitude"].Double();
-    result.Longitude = answer["longitude"].Double();
+    const auto answer = BrondelLocale::IpApiResponse::FromJson(place.body);
+    result.Latitude = answer.latitude;
+    result.Longitude = answer.longitude;
     result.Success = true;
   } catch (const ContentError& error) {
     Log::Warning("Exception during IPAPI request: {}", error.what());
@@ -79,12 +79,18 @@ Task<LocationResult> AskDevice(LocationResult result) {
 
 }  // namespace
 
+BrondelLocale::IpApiResponse BrondelLocale::IpApiResponse::FromJson(const std::string& text) {
+  const Data answer = Clients::ParseRecord(text, "the answer");
+  const auto optionalText = [&](const char* name) { return answer[name].IsText() ? answer[name].Text() : ""; };
+  return {answer["latitude"].Double(), answer["longitude"].Double(), optionalText("country"), optionalText("languages")};
+}
+
 void BrondelLocale::Initialize() { Forget(InitializeAsync(), "BrondelLocale"); }
 
 Task<> BrondelLocale::InitializeAsync() {
-  if (AppLocal<Lookup>().cachedResult) co_return;
+  if (AppLocal<Lookup>()._cachedResult) co_return;
   const LocationResult result = co_await GetExactLocationAsync();
-  AppLocal<Lookup>().cachedResult = result;
+  AppLocal<Lookup>()._cachedResult = result;
   Log::Info("[BrondelLocale] Initialized: Country={}, Language={}, Success={}", result.CountryCode, result.LanguageCode,
             result.Success ? "True" : "False");
 }
@@ -102,14 +108,14 @@ Task<LocationResult> BrondelLocale::GetExactLocationAsync() {
 }
 
 std::string BrondelLocale::CountryCode() {
-  const auto& cached = AppLocal<Lookup>().cachedResult;
+  const auto& cached = AppLocal<Lookup>()._cachedResult;
   if (cached && !cached->CountryCode.empty()) return cached->CountryCode;
   const std::string culture = GetNormalizedDeviceLanguage();
   return culture.substr(0, culture.find('-'));
 }
 
 std::string BrondelLocale::LanguageCode() {
-  const auto& cached = AppLocal<Lookup>().cachedResult;
+  const auto& cached = AppLocal<Lookup>()._cachedResult;
   return cached && !cached->LanguageCode.empty() ? cached->LanguageCode : GetNormalizedDeviceLanguage();
 }
 

@@ -16,6 +16,16 @@ class BrondelLocale {
     std::string Error;  // why the device gave no location
   };
 
+  // The web service's answer about the caller's address.
+  struct IpApiResponse {
+    double latitude = 0;
+    double longitude = 0;
+    std::string country;
+    std::string languages;
+
+    static IpApiResponse FromJson(const std::string& text);  // throws ContentError without the coordinates
+  };
+
   static void Initialize();
   static Task<> InitializeAsync();
   static Task<LocationResult> GetExactLocationAsync();  // from the web service, else from the device

@@ -15,52 +15,54 @@ constexpr std::string_view CUMULATIVE_SESSION_TIME_KEY = "BrnSesMon_CumSessionTi
 
 struct Sessions : Tracked {
   bool isInitialized = false;
-  bool isFirstLaunch = false;
-  bool isSessionActive = false;
-  UtcTime installDateUtc;
-  std::string sessionId;
-  double sessionStartTime = 0;
-  double pauseRealtime = 0;
-  float cumulativeSessionTime = 0;
+  bool _isfirstLaunch = false;
+  bool _isSessionActive = false;
+  UtcTime _installDateUtc;
+  std::string _sessionId;
+  double _sessionStartTime = 0;
+  double _pauseRealtime = 0;
+  float _cumulativeSessionTime = 0;
 
   Event<UtcTime> onFirstLaunch;
   Event<> onSessionBegin;
   Event<float, float> onSessionEnd;
 
-  float SessionTime() const { return static_cast<float>(Time::RealSinceStartup() - sessionStartTime); }
+  float SessionTime() const { return static_cast<float>(Time::RealSinceStartup() - _sessionStartTime); }
 
   void FirstLaunch() {
-    installDateUtc = Time::UtcNow();
-    isFirstLaunch = true;
-    Preferences::SetString(INSTALL_DATE_KEY, Dates::ToRoundTrip(installDateUtc));
+    _installDateUtc = Time::UtcNow();
+    _isfirstLaunch = true;
+    Preferences::SetString(INSTALL_DATE_KEY, Dates::ToRoundTrip(_installDateUtc));
     Preferences::Save();
-    onFirstLaunch.Invoke(installDateUtc);
+    onFirstLaunch.Invoke(_installDateUtc);
   }
 
   void BeginInternalSession() {
-    sessionStartTime = Time::RealSinceStartup();
-    isSessionActive = true;
+    _sessionStartTime = Time::RealSinceStartup();
+    _isSessionActive = true;
     onSessionBegin.Invoke();
     Log::Info("[BrondelSessionMonitor]  On Session Begin");
   }
 
   void EndInternalSession() {
-    if (!std::exchange(isSessionActive, false)) return;
+    if (!std::exchange(_isSessionActive, false)) return;
     const float length = SessionTime();
-    cumulativeSessionTime += length;
-    Preferences::SetFloat(CUMULATIVE_SESSION_TIME_KEY, cumulativeSessionTime);
+    _cumulativeSessionTime += length;
+    Preferences::SetFloat(CUMULATIVE_SESSION_TIME_KEY, _cumulativeSessionTime);
     Preferences::Save();
-    onSessionEnd.Invoke(length, cumulativeSessionTime);
+    onSessionEnd.Invoke(length, _cumulativeSessionTime);
     Log::Info("[BrondelSessionMonitor]  On Session End");
   }
 
   void HandleAppPaused() {
-    if (isSessionActive) pauseRealtime = Time::RealSinceStartup();
+    if (_isSessionActive) _pauseRealtime = Time::RealSinceStartup();
   }
 
+  void HandleAppQuitting() { EndInternalSession(); }
+
   void HandleAppResumed() {
-    if (Time::RealSinceStartup() - pauseRealtime > SESSION_RESUME_THRESHOLD_SECONDS) EndInternalSession();
-    if (!isSessionActive) BeginInternalSession();
+    if (Time::RealSinceStartup() - _pauseRealtime > SESSION_RESUME_THRESHOLD_SECONDS) EndInternalSession();
+    if (!_isSessionActive) BeginInternalSession();
   }
 };
 
@@ -69,28 +71,28 @@ struct Sessions : Tracked {
 void BrondelSessionMonitor::Init() {
   auto& sessions = AppLocal<Sessions>();
   if (const auto stored = Dates::ParseRoundTrip(Preferences::GetString(INSTALL_DATE_KEY))) {
-    sessions.installDateUtc = *stored;
+    sessions._installDateUtc = *stored;
   } else {
     sessions.FirstLaunch();
   }
-  sessions.sessionId = NewGuid();
-  sessions.cumulativeSessionTime = Preferences::GetFloat(CUMULATIVE_SESSION_TIME_KEY);
+  sessions._sessionId = NewGuid();
+  sessions._cumulativeSessionTime = Preferences::GetFloat(CUMULATIVE_SESSION_TIME_KEY);
 
   AppLifecycleHandler::OnAppPaused().Add(&sessions, &Sessions::HandleAppPaused);
   AppLifecycleHandler::OnAppResumed().Add(&sessions, &Sessions::HandleAppResumed);
-  AppLifecycleHandler::OnAppQuit().Add(&sessions, &Sessions::EndInternalSession);
+  AppLifecycleHandler::OnAppQuit().Add(&sessions, &Sessions::HandleAppQuitting);
   sessions.BeginInternalSession();
   sessions.isInitialized = true;
 }
 
 bool BrondelSessionMonitor::IsInitialized() { return AppLocal<Sessions>().isInitialized; }
-bool BrondelSessionMonitor::IsfirstLaunch() { return AppLocal<Sessions>().isFirstLaunch; }
-UtcTime BrondelSessionMonitor::InstallDateUtc() { return AppLocal<Sessions>().installDateUtc; }
-const std::string& BrondelSessionMonitor::SessionId() { return AppLocal<Sessions>().sessionId; }
+bool BrondelSessionMonitor::IsfirstLaunch() { return AppLocal<Sessions>()._isfirstLaunch; }
+UtcTime BrondelSessionMonitor::InstallDateUtc() { return AppLocal<Sessions>()._installDateUtc; }
+const std::string& BrondelSessionMonitor::SessionId() { return AppLocal<Sessions>()._sessionId; }
 float BrondelSessionMonitor::SessionTime() { return AppLocal<Sessions>().SessionTime(); }
 
 float BrondelSessionMonitor::CumulativeSessionTime() {
-  const float total = AppLocal<Sessions>().cumulativeSessionTime;
+  const float total = AppLocal<Sessions>()._cumulativeSessionTime;
   return total > 0 ? total : SessionTime();
 }
 

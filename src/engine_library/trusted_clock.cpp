@@ -9,20 +9,23 @@ namespace BrondelEngine {
 namespace {
 
 struct TrustedClock {
-  std::optional<UtcTime::duration> serverAhead;  // of the device; none while not synced
-  bool isInitialized = false;
+  UtcTime _serverTimeUtc, _localFetchTime;  // one moment, by both clocks
+  bool _isSynced = false;
+  bool _isInitialized = false;
 };
+
+std::string FALLBACK_TIME_URL() { return Clients::AddressOf("clock.address"); }
 
 bool LoseSync(std::string_view why) {
   Log::Error("[BrondelTime] Exception during time sync: {}", why);
-  AppLocal<TrustedClock>().serverAhead.reset();
+  AppLocal<TrustedClock>()._isSynced = false;
   return false;
 }
 
 }  // namespace
 
 Task<> BrondelTime::Init() {
-  if (std::exchange(AppLocal<TrustedClock>().isInitialized, true)) co_return;
+  if (std::exchange(AppLocal<TrustedClock>()._isInitialized, true)) co_return;
   Log::Info("[BrondelTime] Initializing...");
   co_await SyncServerTimeAsync();
   AppLifecycleHandler::OnAppResumed().Add(nullptr, OnAppResumed);
@@ -31,7 +34,7 @@ Task<> BrondelTime::Init() {
 
 Task<bool> BrondelTime::SyncServerTimeAsync() {
   const UtcTime sent = Time::UtcNow();
-  const WebReply reply = co_await Web::Fetch(WebRequest::Get(Clients::AddressOf("clock.address")));
+  const WebReply reply = co_await Web::Fetch(WebRequest::Get(FALLBACK_TIME_URL()));
   if (reply.IsError()) co_return LoseSync(reply.Error());
   if (!reply.Succeeded()) {
     Log::Error("[BrondelTime] Time sync failed: {}", reply.Error());
@@ -45,18 +48,20 @@ Task<bool> BrondelTime::SyncServerTimeAsync() {
   const auto date = Dates::ParseHttp(header);
   if (!date) co_return LoseSync("the Date header is not a date");
 
-  const UtcTime received = Time::UtcNow();
-  const UtcTime serverTime = *date + (received - sent) / 2;
-  AppLocal<TrustedClock>().serverAhead = serverTime - received;
-  Log::Info("[BrondelTime] Synced time from Google: {}", Dates::ToRoundTrip(serverTime));
+  auto& clock = AppLocal<TrustedClock>();
+  clock._localFetchTime = Time::UtcNow();
+  clock._serverTimeUtc = *date + (clock._localFetchTime - sent) / 2;
+  clock._isSynced = true;
+  Log::Info("[BrondelTime] Synced time from Google: {}", Dates::ToRoundTrip(clock._serverTimeUtc));
   co_return true;
 }
 
 UtcTime BrondelTime::GetTimeUtc() {
-  return Time::UtcNow() + AppLocal<TrustedClock>().serverAhead.value_or(UtcTime::duration::zero());
+  const auto& clock = AppLocal<TrustedClock>();
+  return clock._isSynced ? clock._serverTimeUtc + (Time::UtcNow() - clock._localFetchTime) : Time::UtcNow();
 }
 
-bool BrondelTime::IsTimeSynced() { return AppLocal<TrustedClock>().serverAhead.has_value(); }
+bool BrondelTime::IsTimeSynced() { return AppLocal<TrustedClock>()._isSynced; }
 
 void BrondelTime::OnAppResumed() {
   Log::Info("[BrondelTime] App resumed. Re-syncing time...");

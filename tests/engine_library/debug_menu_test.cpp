@@ -22,14 +22,14 @@ struct Tuning : Component {
   Vec3 wind;
 
   void Describe(Fields& f) override {
-    f("speed", speed).editable = {.min = 0, .max = 20, .step = 0.5f};
-    f("lives", lives).editable = {.min = 0, .max = 9};
-    f("invincible", invincible).editable = Editable();
-    f("title", title).editable = Editable();
-    f("weather", weather).editable = Editable();
-    f("unbounded", unbounded).editable = Editable();
-    f("distance", distance).editable = {.readOnly = true};
-    f("wind", wind).editable = Editable();
+    f("speed", speed).editable = EditableAttribute{.Min = 0, .Max = 20, .Step = 0.5f};
+    f("lives", lives).editable = EditableAttribute{.Min = 0, .Max = 9};
+    f("invincible", invincible).editable = EditableAttribute();
+    f("title", title).editable = EditableAttribute();
+    f("weather", weather).editable = EditableAttribute();
+    f("unbounded", unbounded).editable = EditableAttribute();
+    f("distance", distance).editable = EditableAttribute{.ReadOnly = true};
+    f("wind", wind).editable = EditableAttribute();
   }
 };
 

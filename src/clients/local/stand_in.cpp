@@ -1,7 +1,5 @@
 #include "clients/local/stand_in.h"
 
-#include <openssl/sha.h>
-
 #include <nlohmann/json.hpp>
 
 #include "clients/service.h"
@@ -41,10 +39,7 @@ WebReply AnswerSignIn(const Data& body) {
   if (body["provider"].Text() != "anonymous") {
     return JsonReply(401, {{"message", "Only anonymous sign-in works without a sign-in service."}});
   }
-  const std::string token = RequiredText(body["token"]);
-  std::string digest(SHA256_DIGEST_LENGTH, '\0');
-  SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(),
-         reinterpret_cast<unsigned char*>(digest.data()));
+  const std::string digest = Sha256(RequiredText(body["token"]));
   return JsonReply(200, {{"playerId", ToHex(digest.substr(0, kPlayerIdBytes))}});
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
 #include "engine/net/identity.h"
+#include "engine/core/ascii.h"
 
 namespace Clients::Local {
 
@@ -90,11 +91,7 @@ std::string HashPassword(const std::string& password, const std::string& salt) {
   return ToHex(hash);
 }
 
-std::string NewPlayerId() {
-  std::string id = ToHex(RandomBytes(8));
-  for (char& digit : id) digit = static_cast<char>(std::toupper(digit));
-  return id;
-}
+std::string NewPlayerId() { return Ascii::ToUpper(ToHex(RandomBytes(8))); }
 
 int PageSizeOf(const Data& body) {
   const int count = body["MaxResultsCount"] ? body["MaxResultsCount"].Int() : kDefaultPageSize;

@@ -11,6 +11,7 @@
 #include "engine/storage/files.h"
 #include "engine/storage/preferences.h"
 #include "engine/ui/sprite.h"
+#include "engine/core/ascii.h"
 
 namespace Uvro {
 namespace {
@@ -39,8 +40,7 @@ bool LooksLikeFileName(std::string_view text) {
 }
 
 bool IsWebAddress(std::string_view address) {
-  std::string scheme(address.substr(0, 8));
-  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string scheme = Ascii::ToLower(address.substr(0, 8));
   return scheme.starts_with("http://") || scheme.starts_with("https://");
 }
 

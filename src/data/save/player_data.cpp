@@ -6,6 +6,7 @@
 #include "data/save/save_load_manager.h"
 #include "engine/engine.h"
 #include "engine/storage/files.h"
+#include "engine/storage/counted_text.h"
 
 namespace Uvro {
 namespace {
@@ -14,8 +15,7 @@ constexpr size_t kMaxHighscores = 10;
 constexpr int kVersionWithRaccoonSpeltRight = 11;
 constexpr int kVersionWithLessonFlags = 13;
 
-// Numbers are 32-bit little-endian, a flag is a byte, and a text follows its byte count, which is written in groups
-// of seven bits, low group first.
+// Numbers are 32-bit little-endian, and a flag is a byte.
 class Writer {
  public:
   void operator()(bool flag) { bytes.push_back(flag ? 1 : 0); }
@@ -23,12 +23,7 @@ class Writer {
   void operator()(int number) {
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>(number >> shift));
   }
-  void operator()(const std::string& text) {
-    size_t size = text.size();
-    for (; size >= 0x80; size >>= 7) bytes.push_back(static_cast<char>(size | 0x80));
-    bytes.push_back(static_cast<char>(size));
-    bytes += text;
-  }
+  void operator()(const std::string& text) { CountedText::Append(bytes, text); }
   template <class T, class Each>
   void List(const std::vector<T>& list, Each each) {
     (*this)(static_cast<int>(list.size()));
@@ -45,16 +40,7 @@ class Reader {
   void operator()(bool& flag) { flag = Byte() != 0; }
   void operator()(float& number) { number = std::bit_cast<float>(Word()); }
   void operator()(int& number) { number = std::bit_cast<int>(Word()); }
-  void operator()(std::string& text) {
-    size_t size = 0;
-    for (int shift = 0;; shift += 7) {
-      if (shift > 28) throw FileError("a text's length does not end");
-      const size_t group = Byte();
-      size |= (group & 0x7F) << shift;
-      if (group < 0x80) break;
-    }
-    text = Take(size);
-  }
+  void operator()(std::string& text) { text = CountedText::Take(rest_); }
   // The list grows only as its items arrive, so a damaged count runs into the end of the file, not out of memory.
   template <class T, class Each>
   void List(std::vector<T>& list, Each each) {
@@ -69,13 +55,12 @@ class Reader {
   }
 
  private:
-  std::string_view Take(size_t size) {
-    if (size > rest_.size()) throw FileError("the file ends early");
-    const std::string_view taken = rest_.substr(0, size);
-    rest_.remove_prefix(size);
-    return taken;
+  uint32_t Byte() {
+    if (rest_.empty()) throw FileError("the file ends early");
+    const auto byte = static_cast<uint8_t>(rest_.front());
+    rest_.remove_prefix(1);
+    return byte;
   }
-  uint32_t Byte() { return static_cast<uint8_t>(Take(1)[0]); }
   uint32_t Word() {
     uint32_t word = 0;
     for (int shift = 0; shift < 32; shift += 8) word |= Byte() << shift;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/backends/network.h"
+#include "engine/core/ascii.h"
 
 namespace Engine {
 
@@ -22,11 +23,6 @@ constexpr int kIdlePollMilliseconds = 1000;
 constexpr int kClosingPollMilliseconds = 10;
 constexpr long kMaxRedirects = 5;
 constexpr size_t kMaxHeaderBytes = 256 << 10;
-
-std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  return first == text.npos ? "" : text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // One request on its way.
 class Transfer {
@@ -97,7 +93,7 @@ class Transfer {
     if (line.starts_with("HTTP/")) {
       self.reply_.headers.clear();  // those of a redirection
     } else if (const size_t colon = line.find(':'); colon != line.npos) {
-      self.reply_.headers.emplace_back(line.substr(0, colon), Trimmed(line.substr(colon + 1)));
+      self.reply_.headers.emplace_back(line.substr(0, colon), Ascii::Trimmed(line.substr(colon + 1)));
     }
     return count;
   }

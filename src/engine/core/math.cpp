@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string>
 
+#include "engine/core/ascii.h"
+
 namespace Engine {
 namespace {
 
@@ -25,8 +27,7 @@ float PositiveDegrees(float radians) {
 
 std::optional<Color> Color::Parse(std::string_view text) {
   if (!text.starts_with('#')) {
-    std::string name(text);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string name = Ascii::ToLower(text);
     for (const auto& [known, hex] : kNamedColors) {
       if (known == name) return Parse(hex);
     }

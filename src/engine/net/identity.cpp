@@ -1,6 +1,7 @@
 #include "engine/net/identity.h"
 
 #include <fmt/format.h>
+#include <openssl/sha.h>
 
 #include <random>
 
@@ -55,6 +56,14 @@ std::string ToHex(std::string_view bytes) {
   std::string hex;
   for (const char byte : bytes) hex += fmt::format("{:02x}", static_cast<unsigned char>(byte));
   return hex;
+}
+
+std::string Sha256(std::string_view bytes) {
+  std::string digest(SHA256_DIGEST_LENGTH, '\0');
+  if (!SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), reinterpret_cast<unsigned char*>(digest.data()))) {
+    throw std::runtime_error("SHA-256 is not available");
+  }
+  return digest;
 }
 
 std::string NewGuid() {

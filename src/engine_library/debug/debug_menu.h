@@ -2,7 +2,7 @@
 // it. Sizes are in the units of a 1080 x 1920 screen. A component that is loaded when the menu wakes gets a page of
 // live values by marking fields in its Describe:
 //
-//   f("speed", speed).editable = EditableAttribute{.min = 0, .max = 20, .step = 0.5f};
+//   f("speed", speed).editable = EditableAttribute{.Min = 0, .Max = 20, .Step = 0.5f};
 #pragma once
 
 #include "engine/engine.h"
@@ -10,7 +10,14 @@
 
 namespace BrondelEngine {
 
-using EditableAttribute = Editable;
+struct EditableAttribute {
+  float Min = std::numeric_limits<float>::lowest();
+  float Max = std::numeric_limits<float>::max();
+  float Step = 0.1f;
+  bool ReadOnly = false;
+
+  operator Editable() const { return {Min, Max, Step, ReadOnly}; }
+};
 
 // A heading over a group of fields, for an inspector to draw.
 struct NiceHeaderAttribute {

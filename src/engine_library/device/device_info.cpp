@@ -1,7 +1,5 @@
 #include "engine_library/device/device_info.h"
 
-#include <unistd.h>
-
 #include "engine/backends/desktop.h"
 #include "engine/engine.h"
 #include "engine/render/graphics.h"
@@ -10,6 +8,8 @@ namespace BrondelEngine {
 namespace {
 
 const SystemInfo& System() { return App::TheDesktop().System(); }
+
+DeviceAnalyser& analyser() { return AppLocal<DeviceAnalyser>(); }
 
 // Straight lines from zero through the rows, and in proportion to the last row beyond it.
 float Score(int value, int DeviceAnalyser::Benchmark::*measure) {
@@ -35,22 +35,18 @@ void DeviceAnalyser::CalculateScores() {
 
 namespace DeviceInfo {
 
-void Initialise() { AppLocal<DeviceAnalyser>().CalculateScores(); }
+void Initialise() { analyser().CalculateScores(); }
 
-int ProcessorScore() { return static_cast<int>(AppLocal<DeviceAnalyser>()._pProcessorScore()); }
-int RAMScore() { return static_cast<int>(AppLocal<DeviceAnalyser>()._pRAMScore()); }
-int GraphicsRAMScore() { return static_cast<int>(AppLocal<DeviceAnalyser>()._pGraphicsRAMScore()); }
-int OverallScore() { return static_cast<int>(AppLocal<DeviceAnalyser>()._pOverallScore()); }
+int ProcessorScore() { return static_cast<int>(analyser()._pProcessorScore()); }
+int RAMScore() { return static_cast<int>(analyser()._pRAMScore()); }
+int GraphicsRAMScore() { return static_cast<int>(analyser()._pGraphicsRAMScore()); }
+int OverallScore() { return static_cast<int>(analyser()._pOverallScore()); }
 int QualityLevel() { return Graphics::Quality().level; }
 
-std::string DeviceName() {
-  std::array<char, 256> name{};
-  return gethostname(name.data(), name.size() - 1) == 0 ? name.data() : "Unknown";
-}
-
+std::string DeviceName() { return System().deviceName; }
 std::string Version() { return std::string(App::Version()); }
 std::string DeviceModel() { return System().deviceModel; }
-std::string DeviceType() { return "Desktop"; }
+std::string DeviceType() { return System().deviceType; }
 std::string OperatingSystem() { return System().operatingSystem; }
 std::string ProcessorType() { return System().processor; }
 std::string ProcessorCount() { return std::to_string(System().processorCount); }

@@ -1,9 +1,9 @@
 #include "engine_library/extensions/json_extensions.h"
 
-#include <strings.h>
-
 #include <charconv>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/ascii.h"
 
 namespace BrondelEngine::JsonExtensions {
 namespace {
@@ -15,12 +15,6 @@ const Json* Member(const Json* token, std::string_view name) {
   if (!token) return nullptr;
   const auto found = token->find(std::string(name));
   return found == token->end() ? nullptr : &*found;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\r\n\f\v";
-  text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
-  return text.substr(0, text.find_last_not_of(kBlanks) + 1);
 }
 
 template <class Number>
@@ -38,7 +32,7 @@ template <class Number>
 double NumberOf(const Json& value, std::string_view name) {
   if (value.is_number()) return value.get<double>();
   if (value.is_boolean()) return value.get<bool>();
-  const auto parsed = value.is_string() ? ParseNumber<Number>(Trimmed(value.get<std::string>())) : std::nullopt;
+  const auto parsed = value.is_string() ? ParseNumber<Number>(Ascii::Trimmed(value.get<std::string>())) : std::nullopt;
   if (!parsed) FailToConvert(name, "a number");
   return *parsed;
 }
@@ -114,7 +108,7 @@ std::optional<Json> LoadJson(std::string_view text) {
 
 std::string Clean(std::string_view text) {
   std::string kept;
-  for (text = Trimmed(text); !text.empty();) {
+  for (text = Ascii::Trimmed(text); !text.empty();) {
     if (text.starts_with("//")) {
       text.remove_prefix(std::min(text.find('\n'), text.size()));
     } else if (const size_t end = text.starts_with("/*") ? text.find("*/", 2) : npos; end != npos) {
@@ -160,9 +154,9 @@ bool TryGetBool(const Json* token, std::string_view name, bool fallback) {
   const Json* value = Member(token, name);
   if (!value) return fallback;
   if (!value->is_string()) return NumberOf<double>(*value, name) != 0;
-  const std::string word(Trimmed(value->get<std::string>()));
-  if (strcasecmp(word.c_str(), "true") == 0) return true;
-  if (strcasecmp(word.c_str(), "false") == 0) return false;
+  const std::string word = Ascii::ToLower(Ascii::Trimmed(value->get<std::string>()));
+  if (word == "true") return true;
+  if (word == "false") return false;
   FailToConvert(name, "true or false");
 }
 

@@ -5,12 +5,9 @@
 #include "engine_library/project_settings.h"
 #include "engine_library/save_data/saveable.h"
 #include "engine_library/systems.h"
+#include "engine_library/global_defines.h"
 
 namespace BrondelEngine {
-
-struct BrondelGlobalDefines {
-  NAMED_MEMBER_ENUM(eSaveDataSystem, PrefStore, JSON, Binary, CloudSave)
-};
 
 namespace SaveData {
 

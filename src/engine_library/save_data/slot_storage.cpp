@@ -2,6 +2,7 @@
 
 #include "engine/storage/files.h"
 #include "engine/storage/preferences.h"
+#include "engine/storage/counted_text.h"
 
 namespace BrondelEngine::SaveData::SlotStorage {
 namespace {
@@ -20,67 +21,93 @@ constexpr std::string_view kStreamStart =
     "\x06"                 // a string record,
     "\x01\x00\x00\x00"sv;  // object id 1
 constexpr char kStreamEnd = '\x0B';
-constexpr int kLengthBits = 35;
 
 std::string ToStream(std::string_view text) {
   std::string stream(kStreamStart);
-  size_t length = text.size();
-  for (; length >= 0x80; length >>= 7) stream += static_cast<char>(length | 0x80);
-  stream += static_cast<char>(length);
-  return stream.append(text) + kStreamEnd;
+  CountedText::Append(stream, text);
+  return stream + kStreamEnd;
 }
 
 std::string_view FromStream(std::string_view stream) {
-  if (stream.starts_with(kStreamStart) && stream.ends_with(kStreamEnd)) {
+  if (stream.starts_with(kStreamStart)) {
     stream.remove_prefix(kStreamStart.size());
-    stream.remove_suffix(1);
-    uint64_t length = 0;
-    for (int shift = 0; shift < kLengthBits && !stream.empty(); shift += 7) {
-      const auto group = static_cast<uint8_t>(stream.front());
-      stream.remove_prefix(1);
-      length |= uint64_t{group & 0x7Fu} << shift;
-      if (group >= 0x80) continue;
-      if (length == stream.size()) return stream;
-      break;
-    }
+    const std::string_view text = CountedText::Take(stream);
+    if (stream == std::string_view(&kStreamEnd, 1)) return text;
   }
   throw FileError("the file is not a stream of one string record");
 }
 
-bool UsesFiles(System system) { return system == System::JSON || system == System::Binary; }
-
-std::filesystem::path PathOf(System system, const std::string& key) {
-  return App::DataFolder() / (key + (system == System::JSON ? ".json" : ".bin"));
-}
+std::filesystem::path GetJsonPath(const std::string& key) { return App::DataFolder() / (key + ".json"); }
+std::filesystem::path GetBinaryPath(const std::string& key) { return App::DataFolder() / (key + ".bin"); }
 
 void FlushPreferences() {
   if (!Preferences::Save()) throw FileError("the preference store could not be written");
 }
 
+std::string LoadFromJson(const std::string& key) {
+  const std::string bytes = Files::Read(GetJsonPath(key)).value_or("");
+  return bytes.substr(bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
+}
+
+std::string LoadFromBinary(const std::string& key) {
+  const std::optional<std::string> bytes = Files::Read(GetBinaryPath(key));
+  return bytes ? std::string(FromStream(*bytes)) : "";
+}
+
+void SaveToPrefStore(const std::string& key, std::string_view text) {
+  Preferences::SetString(key, text);
+  FlushPreferences();
+  Log::Info("[BrondelSaveData]  Saved {} to PrefStore.", key);
+}
+
+void SaveToJson(const std::string& key, std::string_view text) {
+  Files::Replace(GetJsonPath(key), std::string(kByteOrderMark).append(text));
+  Log::Info("[BrondelSaveData]  Saved {} to JSON file: {}", key, GetJsonPath(key).string());
+}
+
+void SaveToBinary(const std::string& key, std::string_view text) {
+  Files::Replace(GetBinaryPath(key), ToStream(text));
+  Log::Info("[BrondelSaveData]  Saved {} to Binary file: {}", key, GetBinaryPath(key).string());
+}
+
+void DeleteFromPrefStore(const std::string& key) {
+  Preferences::DeleteKey(key);
+  FlushPreferences();
+}
+
+// Without a remote store, the fallback copy is the only one.
+std::string LoadFromCloud(const std::string& key) { return Preferences::GetString(key); }
+void SaveToCloudWithFallback(const std::string& key, std::string_view text) { SaveToPrefStore(key, text); }
+void DeleteCloudSave(const std::string& key) { DeleteFromPrefStore(key); }
+
+bool UsesFiles(System system) { return system == System::JSON || system == System::Binary; }
+
+std::filesystem::path PathOf(System system, const std::string& key) {
+  return system == System::JSON ? GetJsonPath(key) : GetBinaryPath(key);
+}
+
 }  // namespace
 
 std::string Read(System system, const std::string& key) {
-  if (!UsesFiles(system)) return Preferences::GetString(key);
-  const std::optional<std::string> bytes = Files::Read(PathOf(system, key));
-  if (!bytes) return {};
-  if (system == System::Binary) return std::string(FromStream(*bytes));
-  return bytes->substr(bytes->starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
+  switch (system) {
+    case System::JSON: return LoadFromJson(key);
+    case System::Binary: return LoadFromBinary(key);
+    case System::CloudSave: return LoadFromCloud(key);
+    default: return Preferences::GetString(key);
+  }
 }
 
 bool Write(System system, const std::string& key, std::string_view text) {
-  const std::string place = UsesFiles(system) ? EnumName(system) + " file" : "PrefStore";
   try {
-    if (UsesFiles(system)) {
-      const std::filesystem::path file = PathOf(system, key);
-      Files::Replace(file, system == System::Binary ? ToStream(text) : std::string(kByteOrderMark).append(text));
-      Log::Info("[BrondelSaveData]  Saved {} to {}: {}", key, place, file.string());
-    } else {
-      Preferences::SetString(key, text);
-      FlushPreferences();
-      Log::Info("[BrondelSaveData]  Saved {} to {}.", key, place);
+    switch (system) {
+      case System::JSON: SaveToJson(key, text); break;
+      case System::Binary: SaveToBinary(key, text); break;
+      case System::CloudSave: SaveToCloudWithFallback(key, text); break;
+      default: SaveToPrefStore(key, text);
     }
     return true;
   } catch (const std::runtime_error& failure) {
+    const std::string place = UsesFiles(system) ? EnumName(system) + " file" : "PrefStore";
     Log::Error("[BrondelSaveData]  Failed to save {} to {}: {}", key, place, failure.what());
     return false;
   }
@@ -89,9 +116,10 @@ bool Write(System system, const std::string& key, std::string_view text) {
 void Delete(System system, const std::string& key) {
   if (UsesFiles(system)) {
     std::filesystem::remove(PathOf(system, key));
+  } else if (system == System::CloudSave) {
+    DeleteCloudSave(key);
   } else {
-    Preferences::DeleteKey(key);
-    FlushPreferences();
+    DeleteFromPrefStore(key);
   }
 }
 

@@ -5,11 +5,12 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
-#include <openssl/sha.h>
 
 #include <array>
 #include <memory>
 #include <vector>
+
+#include "engine/net/identity.h"
 
 namespace BrondelEngine::EncryptionUtils {
 namespace {
@@ -123,11 +124,6 @@ std::string DecryptDataWithAES(std::string_view encrypted, std::string_view aesK
                     FromBase64(encrypted.substr(0, colon))));
 }
 
-std::string ComputeSHA256Hash(std::string_view text) {
-  std::array<unsigned char, SHA256_DIGEST_LENGTH> digest;
-  Require(EVP_Digest(text.data(), text.size(), digest.data(), nullptr, EVP_sha256(), nullptr),
-          "SHA-256 is not available");
-  return fmt::format("{:02x}", fmt::join(digest, ""));
-}
+std::string ComputeSHA256Hash(std::string_view text) { return Engine::ToHex(Engine::Sha256(text)); }
 
 }  // namespace BrondelEngine::EncryptionUtils

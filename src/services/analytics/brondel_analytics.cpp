@@ -94,7 +94,21 @@ Task<> BrondelAnalytics::Initialize() {
   facade.isInitialised = true;
   facade.onInitialised.Invoke();
   FlushPendingEvents();
+  AtApplicationEnd(ResetStatics);
   co_return;
+}
+
+void BrondelAnalytics::ResetStatics() {
+  auto& facade = AppLocal<Facade>();
+  facade.providers.clear();
+  facade.pendingEvents.clear();
+  facade.additionalDefaults = {};
+  facade.isInitialised = false;
+  facade.averageFrameTime = -1;
+  facade.onInitialised.Clear();
+  facade.logHook = {};
+  BrondelSessionMonitor::OnFirstLaunch().Remove(&facade);
+  BrondelSessionMonitor::OnSessionEnd().Remove(&facade);
 }
 
 void BrondelAnalytics::FlushPendingEvents() {

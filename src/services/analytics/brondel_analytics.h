@@ -43,6 +43,7 @@ class BrondelAnalytics {
   static EventParameters GetDefaultParamData();
   static std::string FormatEventData(const EventParameters& eventData);
   static void FlushPendingEvents();
+  static void ResetStatics();  // as the application ends: later calls are queued, and never sent
 };
 
 class IAnalyticsProvider {

@@ -11,7 +11,13 @@ namespace {
 
 constexpr std::chrono::minutes kSessionTimeout{30};
 
-Routine LogInstanceId() { Log::Info("App instance ID: {}", co_await Firebase::Analytics::GetInstanceIdAsync()); }
+Routine LogInstanceId() {
+  try {
+    Log::Info("App instance ID: {}", co_await Firebase::Analytics::GetInstanceIdAsync());
+  } catch (const std::runtime_error& error) {
+    Log::Info("Encountered an error fetching app instance ID {}", error.what());
+  }
+}
 
 }  // namespace
 
@@ -47,7 +53,13 @@ void FirebaseManager::InitializeFirebase() {
 
 RoutineHandle FirebaseManager::GetSessionInstanceIdAsync() { return StartRoutine(StoreSessionId()); }
 
-Routine FirebaseManager::StoreSessionId() { CurrentSessionId = co_await Firebase::Analytics::GetSessionIdAsync(); }
+Routine FirebaseManager::StoreSessionId() {
+  try {
+    CurrentSessionId = co_await Firebase::Analytics::GetSessionIdAsync();
+  } catch (const std::runtime_error& error) {
+    Log::Info("Encountered an error fetching session instance ID {}", error.what());
+  }
+}
 
 void FirebaseManager::FetchFirebaseTokenId() { StartRoutine(StoreToken()); }
 

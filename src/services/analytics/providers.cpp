@@ -5,16 +5,12 @@
 #include "clients/reporting.h"
 #include "clients/service.h"
 #include "engine/backends/desktop.h"
-#include "engine/core/settings.h"
 #include "engine_library/session_monitor.h"
 #include "services/cloud/corvane_services.h"
+#include "engine_library/global_defines.h"
+#include "engine/core/ascii.h"
 
-namespace BrondelEngine {
-
-std::string BrondelGlobalDefines::SUPABASE_URL() { return Clients::AddressOf("functions.address"); }
-std::string BrondelGlobalDefines::SUPABASE_API_KEY() { return Settings::Secret("functions.apiKey"); }
-
-namespace Analytics {
+namespace BrondelEngine::Analytics {
 
 namespace {
 
@@ -31,10 +27,16 @@ Json ToJson(const EventParameters& parameters) {
   return record;
 }
 
-std::string UpperCase(std::string code) {
-  for (char& c : code) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  return code;
-}
+// The body of one event.
+struct EventData {
+  std::string project_id, event_name, user_id, session_id, platform, app_version;
+  Json event_data;
+
+  Json Body() const {
+    return {{"project_id", project_id}, {"event_name", event_name}, {"user_id", user_id}, {"session_id", session_id},
+            {"platform", platform}, {"app_version", app_version}, {"event_data", event_data}};
+  }
+};
 
 Task<> Post(std::string eventID, Json body) {
   const WebReply reply = co_await CallFunction("corvane-test-events", body);
@@ -52,22 +54,22 @@ void InternalAnalytics::Initialize(bool) {
 }
 
 Routine InternalAnalytics::AskWhetherEnabled() {
-  sessionId_ = BrondelSessionMonitor::SessionId();
-  userId_ = co_await Services::BrondelCorvaneServices::GetUserId();
+  sessionId = BrondelSessionMonitor::SessionId();
+  userId = co_await Services::BrondelCorvaneServices::GetUserId();
   if (const auto* general = ProjectSettings::GetExtension<GeneralSettingsExtension>()) {
-    projectCode_ = general->projectCode;
+    projectCode = general->projectCode;
   }
-  if (projectCode_.empty()) Log::Error(kNoProjectCode);
+  if (projectCode.empty()) Log::Error(kNoProjectCode);
 
-  const Json question = {{"project_id", projectCode_}};
+  const Json question = {{"project_id", projectCode}};
   const WebReply reply = co_await CallFunction("get_corvane_test_events_enabled", question);
   if (!reply.Succeeded()) co_return;
   try {
     const Data answer = Clients::ParseRecord(reply.body, "the answer to the enabled check");
     if (!answer.Raw().contains("enabled"))
       co_return Log::Warning("[InternalAnalytics] Missing 'enabled' key in response");
-    isEnabled_ = answer["enabled"].IsBool() && answer["enabled"].Bool();
-    Log::Info("[InternalAnalytics] Events enabled in CMS = {}", ToText(isEnabled_));
+    isEnabled = answer["enabled"].IsBool() && answer["enabled"].Bool();
+    Log::Info("[InternalAnalytics] Events enabled in CMS = {}", ToText(isEnabled));
   } catch (const ContentError& error) {
     Log::Warning("[InternalAnalytics] {}", error.what());
   }
@@ -75,21 +77,17 @@ Routine InternalAnalytics::AskWhetherEnabled() {
 
 void InternalAnalytics::SendCustomEvent(const std::string& eventID, EventParameters* eventData,
                                         std::optional<float> floatValue) {
-  if (!isEnabled_) return;
-  if (projectCode_.empty()) return Log::Error(kNoProjectCode);
+  if (!isEnabled) return;
+  if (projectCode.empty()) return Log::Error(kNoProjectCode);
   EventParameters onlyTheValue;
   if (floatValue) {
     if (!eventData) eventData = &onlyTheValue;
     eventData->Set("floatValue", *floatValue);
   }
-  Json body = {{"project_id", UpperCase(projectCode_)},
-               {"event_name", eventID},
-               {"user_id", userId_},
-               {"session_id", sessionId_},
-               {"platform", App::TheDesktop().System().platform},
-               {"app_version", App::Version()},
-               {"event_data", eventData ? ToJson(*eventData) : Json()}};
-  Forget(Post(eventID, std::move(body)), "InternalAnalytics");
+  const EventData event{.project_id = Ascii::ToUpper(projectCode),
+  .event_name = eventID, .user_id = userId, .session_id = sessionId, .platform = App::TheDesktop().System().platform,
+  .app_version = std::string(App::Version()), .event_data = eventData ? ToJson(*eventData) : Json()};
+  Forget(Post(eventID, event.Body()), "InternalAnalytics");
 }
 
 bool InternalAnalytics::TrackProgression(eTrackingProgress progress, const std::string& environment,
@@ -127,5 +125,4 @@ bool ByteBrewAnalytics::TrackProgression(eTrackingProgress progress, const std::
   return true;
 }
 
-}  // namespace Analytics
-}  // namespace BrondelEngine
+}  // namespace BrondelEngine::Analytics

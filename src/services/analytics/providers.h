@@ -3,15 +3,7 @@
 
 #include "services/analytics/brondel_analytics.h"
 
-namespace BrondelEngine {
-
-// Where the maker's hosted functions are: the settings "functions.address" and "functions.apiKey".
-struct BrondelGlobalDefines {
-  static std::string SUPABASE_URL();
-  static std::string SUPABASE_API_KEY();  // never log it
-};
-
-namespace Analytics {
+namespace BrondelEngine::Analytics {
 
 // Posts each event to the maker's hosted functions, once those have said that the project collects events. Until then,
 // and for good after any other answer, events are dropped.
@@ -28,10 +20,10 @@ class InternalAnalytics : public IAnalyticsProvider, public Tracked {
  private:
   Routine AskWhetherEnabled();
 
-  std::string projectCode_;
-  std::string sessionId_;
-  std::string userId_;
-  bool isEnabled_ = false;
+  std::string projectCode;
+  std::string sessionId;
+  std::string userId;
+  bool isEnabled = false;
   RoutineHandle starting_;
 };
 
@@ -44,5 +36,4 @@ class ByteBrewAnalytics : public IAnalyticsProvider {
                         const std::string& strValue, std::optional<float> floatValue) override;
 };
 
-}  // namespace Analytics
-}  // namespace BrondelEngine
+}  // namespace BrondelEngine::Analytics

@@ -11,8 +11,8 @@ namespace Platform = Clients::GamingServices;
 
 constexpr std::string_view DEBUG_LOG_PREFIX = "[BrondelCorvaneServices] ";
 constexpr int MAX_RETRIES = 3;
-constexpr int kTimeoutSeconds = 10;
-constexpr int kRetryDelaySeconds = 2;
+constexpr std::chrono::seconds TimeoutDuration{10};
+constexpr std::chrono::seconds RetryDelay{2};
 
 struct SignIn {
   bool isCorvaneServicesInitialized = false;
@@ -28,7 +28,7 @@ bool NoSignInRuns() { return !AppLocal<SignIn>().isSiginingIn; }
 
 Task<> WithTimeout(Task<> step) {
   const Future<> result = Spawn(std::move(step));
-  const double deadline = Time::Now() + kTimeoutSeconds;
+  const double deadline = Time::Now() + TimeoutDuration.count();
   while (!result.IsDone()) {
     if (Time::Now() >= deadline) throw TimedOut();
     co_await NextFrame();
@@ -116,15 +116,15 @@ Task<bool> BrondelCorvaneServices::TryWithRetriesAsync(std::function<Task<>()> a
       Log::Info("{} Success on attempt {}.", DEBUG_LOG_PREFIX, number);
       co_return true;
     } catch (const TimedOut&) {
-      Log::Warning("{} [Attempt {}] Timed out after {}s.", DEBUG_LOG_PREFIX, number, kTimeoutSeconds);
+      Log::Warning("{} [Attempt {}] Timed out after {}s.", DEBUG_LOG_PREFIX, number, TimeoutDuration.count());
     } catch (const Platform::AuthenticationError& error) {
       Log::Warning("{} [Attempt {}] Auth failed: {}", DEBUG_LOG_PREFIX, number, error.what());
     } catch (const std::exception& error) {
       Log::Warning("{} [Attempt {}] Error: {}", DEBUG_LOG_PREFIX, number, error.what());
     }
     if (number == MAX_RETRIES) break;
-    Log::Info("{} Waiting {}s before retry...", DEBUG_LOG_PREFIX, kRetryDelaySeconds);
-    co_await Seconds(kRetryDelaySeconds);
+    Log::Info("{} Waiting {}s before retry...", DEBUG_LOG_PREFIX, RetryDelay.count());
+    co_await Seconds(RetryDelay.count());
   }
   Log::Error("{} All {} attempts failed. Giving up.", DEBUG_LOG_PREFIX, MAX_RETRIES);
   co_return false;
