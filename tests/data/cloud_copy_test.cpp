@@ -50,6 +50,17 @@ TEST_F(CloudCopyTest, WhatWasEarnedSinceTheLastUploadSurvivesTheNextLaunch) {
   EXPECT_EQ(CloudCopy(), StoredSlot());
 }
 
+TEST_F(CloudCopyTest, ADamagedSlotIsRestoredFromTheCloudInsteadOfWipingIt) {
+  Slot().SetFeatherAmount(100);
+  DownloadAtLaunch();
+  Preferences::SetString(SaveLoadManager::kSlotKey, "{\"feathers\": 1");
+  app.log.AllowError("The save slot cannot be read");
+
+  Relaunch();
+  DownloadAtLaunch();
+  EXPECT_EQ(Slot().GetFeathers(), 100);
+}
+
 TEST_F(CloudCopyTest, AnotherDevicesCopyReplacesTheSlotOnce) {
   Slot().SetFeatherAmount(500);
   Slot().SetUpToDateSave(true);

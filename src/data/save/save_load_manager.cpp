@@ -1,7 +1,5 @@
 #include "data/save/save_load_manager.h"
 
-#include <openssl/sha.h>
-
 #include <algorithm>
 
 #include "data/cosmetics/appearance_config.h"
@@ -9,6 +7,7 @@
 #include "data/save/player_data.h"
 #include "engine/storage/preferences.h"
 #include "services/cloud/playfab_manager.h"
+#include "engine/net/identity.h"
 
 namespace Uvro {
 namespace {
@@ -25,12 +24,7 @@ std::string IdOf(const SaveLoadManager::Item& item) { return item ? item->unique
 
 // Stands for "this text is the cloud copy of the account that is logged in".
 std::string CloudDigest(const std::string& text) {
-  const std::string subject = PlayFabManager::Instance->SessionPlayerId() + "\n" + text;
-  unsigned char hash[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(subject.data()), subject.size(), hash);
-  std::string digest;
-  for (const unsigned char byte : hash) digest += fmt::format("{:02x}", byte);
-  return digest;
+  return ToHex(Sha256(PlayFabManager::Instance->SessionPlayerId() + "\n" + text));
 }
 
 // Before there was a slot, feathers, seeds and the two skins had preferences of their own.
@@ -41,6 +35,24 @@ SaveSlotStructure NewSlotFromLegacyPreferences() {
   slot.inventorySaves["SILVER_SKIN_ID"] = Preferences::GetInt(Constants::HasSilverTorrik) != 0;
   slot.inventorySaves["GOLD_SKIN_ID"] = Preferences::GetInt(Constants::HasGoldTorrik) != 0;
   return slot;
+}
+
+// A new slot does not descend from the cloud copy that this device knew: that copy must replace it, not the reverse.
+SaveSlotStructure StartAfresh() {
+  Preferences::DeleteKey(SaveLoadManager::kCloudDigestKey);
+  return NewSlotFromLegacyPreferences();
+}
+
+void OnSetPlayerDataSuccess(const std::string& digest, const UpdateUserDataResult&) {
+  Preferences::SetString(SaveLoadManager::kCloudDigestKey, digest);
+}
+
+void OnSetPlayerDataFailed(const PlayFabError& error) {
+  Log::Error("Failed to set player save on playfab. Error: {}", error.Error);
+}
+
+void OnFailedGetPlayerTitleData(const PlayFabError& error) {
+  Log::Error("Failed to download save from playfab. Error: {}", error.Error);
 }
 
 void RestoreMirror(SaveSlotStructure& slot) {
@@ -63,14 +75,14 @@ void SaveLoadManager::OnCreated() {
 }
 
 SaveSlotStructure SaveLoadManager::LoadSlot() {
-  if (!Preferences::HasKey(kSlotKey)) return NewSlotFromLegacyPreferences();
+  if (!Preferences::HasKey(kSlotKey)) return StartAfresh();
   const std::string text = Preferences::GetString(kSlotKey);
   try {
     return SaveSlotStructure::FromJson(text);
   } catch (const ContentError& error) {
     Log::Error("The save slot cannot be read, and is kept as {}: {}", kUnreadableSlotKey, error.what());
     Preferences::SetString(kUnreadableSlotKey, text);
-    return NewSlotFromLegacyPreferences();
+    return StartAfresh();
   }
 }
 
@@ -114,16 +126,13 @@ SaveSlotStructure& SaveLoadManager::Slot(bool reload) {
 void SaveLoadManager::Upload() {
   PlayFabManager::Instance->SetPlayerTitleData(
       {{kCloudKey, writtenText_}},
-      [digest = CloudDigest(writtenText_)](const UpdateUserDataResult&) {
-        Preferences::SetString(kCloudDigestKey, digest);
-      },
-      [](const PlayFabError& error) { Log::Error("Failed to set player save on playfab. Error: {}", error.Error); });
+      std::bind_front(OnSetPlayerDataSuccess, CloudDigest(writtenText_)), OnSetPlayerDataFailed);
 }
 
 void SaveLoadManager::GetSaveFromPlayfab() {
   PlayFabManager::Instance->GetPlayerTitleData(
       WhileAlive(this, [this](const GetUserDataResult& result) { SetSaveFromPlayFab(result); }),
-      [](const PlayFabError& error) { Log::Error("Failed to download save from playfab. Error: {}", error.Error); });
+      OnFailedGetPlayerTitleData);
 }
 
 void SaveLoadManager::SetSaveFromPlayFab(const GetUserDataResult& result) { TakeCloudCopy(result, false); }
