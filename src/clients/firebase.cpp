@@ -8,12 +8,12 @@
 #include "clients/service.h"
 #include "engine/app/app.h"
 #include "engine/core/app_local.h"
+#include "engine/core/ascii.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 #include "engine/net/identity.h"
 #include "engine/net/url.h"
 #include "engine/storage/preferences.h"
-#include "engine/core/ascii.h"
 
 namespace Clients::Firebase {
 

@@ -82,7 +82,8 @@ Task<LocationResult> AskDevice(LocationResult result) {
 BrondelLocale::IpApiResponse BrondelLocale::IpApiResponse::FromJson(const std::string& text) {
   const Data answer = Clients::ParseRecord(text, "the answer");
   const auto optionalText = [&](const char* name) { return answer[name].IsText() ? answer[name].Text() : ""; };
-  return {answer["latitude"].Double(), answer["longitude"].Double(), optionalText("country"), optionalText("languages")};
+  return {answer["latitude"].Double(), answer["longitude"].Double(), optionalText("country"),
+          optionalText("languages")};
 }
 
 void BrondelLocale::Initialize() { Forget(InitializeAsync(), "BrondelLocale"); }

@@ -4,8 +4,8 @@ namespace DravelEngine {
 namespace {
 
 struct Entry {
-  const TypeInfo* shape;
-  std::vector<std::shared_ptr<void>> listeners;  // never empty
+  const TypeInfo* shape = nullptr;
+  std::vector<std::shared_ptr<void>> listeners;
 };
 
 struct Table {
@@ -18,14 +18,15 @@ auto& Events() { return AppLocal<Table>().eventTable; }
 }  // namespace
 
 void Messenger::Add(MessageEventType eventType, const TypeInfo& shape, Listener listener) {
-  Entry& entry = Events().try_emplace(eventType, Entry{&shape}).first->second;
+  Entry& entry = Events()[eventType];
+  if (entry.listeners.empty()) entry.shape = &shape;
   if (entry.shape != &shape) {
     throw ListenerException(
         fmt::format("Attempting to add listener with inconsistent signature for event type {0}. Current listeners have "
                     "type {1} and listener being added has type {2}",
                     EnumName(eventType), entry.shape->name, shape.name));
   }
-  entry.listeners.push_back(std::move(listener));
+  if (listener) entry.listeners.push_back(std::move(listener));
 }
 
 void Messenger::Remove(MessageEventType eventType, const TypeInfo& shape, const Listener& listener) {
@@ -36,6 +37,11 @@ void Messenger::Remove(MessageEventType eventType, const TypeInfo& shape, const 
                     EnumName(eventType)));
   }
   auto& [entryShape, listeners] = found->second;
+  if (listeners.empty()) {
+    throw ListenerException(
+        fmt::format("Attempting to remove listener with for event type \"{0}\" but current listener is null.",
+                    EnumName(eventType)));
+  }
   if (entryShape != &shape) {
     throw ListenerException(
         fmt::format("Attempting to remove listener with inconsistent signature for event type {0}. Current listeners "
@@ -51,7 +57,7 @@ void Messenger::Remove(MessageEventType eventType, const TypeInfo& shape, const 
 std::vector<Messenger::Listener> Messenger::ListenersOf(MessageEventType eventType, const TypeInfo& shape) {
   const auto found = Events().find(eventType);
   if (found == Events().end()) return {};
-  if (found->second.shape != &shape) {
+  if (found->second.listeners.empty() || found->second.shape != &shape) {
     throw BroadcastException(
         fmt::format("Broadcasting message \"{0}\" but listeners have a different signature than the broadcaster.",
                     EnumName(eventType)));

@@ -15,6 +15,7 @@ NAMED_ENUM(MessageEventType, LanguageChanged)
 template <class... Args>
 class Callback {
  public:
+  Callback() = default;  // none: adding it only makes the event known
   explicit Callback(std::function<void(Args...)> function)
       : _function(std::make_shared<std::function<void(Args...)>>(std::move(function))) {}
 

@@ -10,6 +10,7 @@
 #include "menus/title/title_screen.h"
 #include "menus/widgets/animate_even_when_paused.h"
 #include "menus/widgets/callout_marker.h"
+#include "menus/widgets/highscore_ui.h"
 #include "menus/widgets/touch.h"
 
 namespace Uvro {
@@ -24,6 +25,7 @@ void RegisterMenusTypes() {
   Register<CTARatingReviewPopupScreen>();
   Register<DebugSettingsScreen>();
   Register<DetectTouchButton>();
+  Register<HighscoreUI>();
   Register<PowerupPopupScreen>();
   Register<ResourcesScreen>();
   Register<SettingsScreen>();

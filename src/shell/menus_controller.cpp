@@ -80,8 +80,10 @@ void UvroMenusController::StartServices() {
 }
 
 void UvroMenusController::InitializeAudio() {
-  mixer->SetFloat(k_MasterSFXVolumeFloatName, IsSwitchedOn(Constants::SfxStatus) ? _maxSFXVolume : _minVolume);
-  mixer->SetFloat(k_MusicVolumeFloatName, IsSwitchedOn(Constants::MusicStatus) ? _maxMusicVolume : _minVolume);
+  m_MasterSFXVolume = IsSwitchedOn(Constants::SfxStatus) ? _maxSFXVolume : _minVolume;
+  m_MusicVolume = IsSwitchedOn(Constants::MusicStatus) ? _maxMusicVolume : _minVolume;
+  mixer->SetFloat(k_MasterSFXVolumeFloatName, m_MasterSFXVolume);
+  mixer->SetFloat(k_MusicVolumeFloatName, m_MusicVolume);
 }
 
 void UvroMenusController::InitializeMachine() {

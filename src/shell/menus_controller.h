@@ -78,6 +78,8 @@ class UvroMenusController : public MenusController {
   void ApplyDeveloperSettings();
   void StartServices();
   Routine ReportNewSession();
+
+  float m_MusicVolume = 0, m_MasterSFXVolume = 0;  // decibels, as last applied
 };
 
 class UvroMenuState : public MenuState {

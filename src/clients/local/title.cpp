@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "clients/service.h"
+#include "engine/core/ascii.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
 #include "engine/net/identity.h"
-#include "engine/core/ascii.h"
 
 namespace Clients::Local {
 

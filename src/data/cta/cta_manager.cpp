@@ -5,13 +5,13 @@
 
 #include "data/cloud_text.h"
 #include "data/constants.h"
+#include "engine/core/ascii.h"
 #include "engine/core/dates.h"
 #include "engine/net/web.h"
 #include "engine/render/graphics.h"
 #include "engine/storage/files.h"
 #include "engine/storage/preferences.h"
 #include "engine/ui/sprite.h"
-#include "engine/core/ascii.h"
 
 namespace Uvro {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "data/save/save_load_manager.h"
 #include "engine/engine.h"
-#include "engine/storage/files.h"
 #include "engine/storage/counted_text.h"
+#include "engine/storage/files.h"
 
 namespace Uvro {
 namespace {

@@ -5,9 +5,9 @@
 #include "data/cosmetics/appearance_config.h"
 #include "data/resources_board.h"
 #include "data/save/player_data.h"
+#include "engine/net/identity.h"
 #include "engine/storage/preferences.h"
 #include "services/cloud/playfab_manager.h"
-#include "engine/net/identity.h"
 
 namespace Uvro {
 namespace {
@@ -124,9 +124,9 @@ SaveSlotStructure& SaveLoadManager::Slot(bool reload) {
 }
 
 void SaveLoadManager::Upload() {
-  PlayFabManager::Instance->SetPlayerTitleData(
-      {{kCloudKey, writtenText_}},
-      std::bind_front(OnSetPlayerDataSuccess, CloudDigest(writtenText_)), OnSetPlayerDataFailed);
+  PlayFabManager::Instance->SetPlayerTitleData({{kCloudKey, writtenText_}},
+                                               std::bind_front(OnSetPlayerDataSuccess, CloudDigest(writtenText_)),
+                                               OnSetPlayerDataFailed);
 }
 
 void SaveLoadManager::GetSaveFromPlayfab() {

@@ -60,7 +60,8 @@ std::string ToHex(std::string_view bytes) {
 
 std::string Sha256(std::string_view bytes) {
   std::string digest(SHA256_DIGEST_LENGTH, '\0');
-  if (!SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), reinterpret_cast<unsigned char*>(digest.data()))) {
+  if (!SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+              reinterpret_cast<unsigned char*>(digest.data()))) {
     throw std::runtime_error("SHA-256 is not available");
   }
   return digest;

@@ -8,7 +8,7 @@ namespace Engine {
 
 std::string RandomBytes(size_t count);
 std::string ToHex(std::string_view bytes);            // lower case
-std::string Sha256(std::string_view bytes);  // 32 bytes
+std::string Sha256(std::string_view bytes);           // 32 bytes
 std::string NewGuid();                                // 8-4-4-4-12 lower-case digits
 std::string StoredGuid(std::string_view preference);  // made and saved on first use
 

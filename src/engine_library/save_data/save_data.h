@@ -2,10 +2,10 @@
 // the application goes to the background or quits. The game's own progress does not pass through here.
 #pragma once
 
+#include "engine_library/global_defines.h"
 #include "engine_library/project_settings.h"
 #include "engine_library/save_data/saveable.h"
 #include "engine_library/systems.h"
-#include "engine_library/global_defines.h"
 
 namespace BrondelEngine {
 

@@ -1,8 +1,8 @@
 #include "engine_library/save_data/slot_storage.h"
 
+#include "engine/storage/counted_text.h"
 #include "engine/storage/files.h"
 #include "engine/storage/preferences.h"
-#include "engine/storage/counted_text.h"
 
 namespace BrondelEngine::SaveData::SlotStorage {
 namespace {

@@ -55,7 +55,7 @@ void DebugSettingsState::OnEnter() {
 }
 
 void DebugSettingsState::OnExit() {
-  UvroController().fpsCounter->SetActive(Switches().showFPS);
+  if (const auto counter = UvroController().fpsCounter) counter->SetActive(Switches().showFPS);
   _settingsSc->openSettingsButton->onClick.Clear();
   RemovePanelListeners();
   UvroMenuState::OnExit();
@@ -65,9 +65,12 @@ void DebugSettingsState::OpenSettings() {
   DebugSettingsScreen& screen = *_settingsSc;
   if (screen.container->Object().ActiveSelf()) return;
   screen.container->SetActive(true);
-  for (const Binding& binding : kBindings) {
-    (screen.*binding.toggle)->onValueChanged.Add(this, [this, binding](bool on) { Switches().*binding.value = on; });
-  }
+  screen.unlockLevels->onValueChanged.Add(this, &DebugSettingsState::OnToggleUnlock);
+  screen.unlockDocks->onValueChanged.Add(this, &DebugSettingsState::OnToggleUnlockDocks);
+  screen.disableMissions->onValueChanged.Add(this, &DebugSettingsState::OnToggleDisableMissions);
+  screen.showFPS->onValueChanged.Add(this, &DebugSettingsState::OnToggleFPS);
+  screen.showPanelNames->onValueChanged.Add(this, &DebugSettingsState::OnToggleShowNames);
+  screen.unstackPowerups->onValueChanged.Add(this, &DebugSettingsState::OnToggleUnstackPowerups);
   screen.showNextCTAButton->onClick.Add(this, &DebugSettingsState::ShowNextCTA);
   screen.showRatingReviewCTAButton->onClick.Add(this, &DebugSettingsState::ShowRatingReviewCTA);
   screen.feathersButton->onClick.Add(this, &DebugSettingsState::AddFeathersToPlayer);

@@ -32,6 +32,12 @@ class DebugSettingsState : public UvroMenuState {
   void UpdateUI();
   void CloseSettings();
   void RemovePanelListeners();
+  void OnToggleUnlock(bool on) { Switches().unlockLevels = on; }
+  void OnToggleUnlockDocks(bool on) { Switches().unlockEndlessDock = on; }
+  void OnToggleDisableMissions(bool on) { Switches().disableMissions = on; }
+  void OnToggleFPS(bool on) { Switches().showFPS = on; }
+  void OnToggleShowNames(bool on) { Switches().showPanelNames = on; }
+  void OnToggleUnstackPowerups(bool on) { Switches().unstackPowerups = on; }
   void ShowNextCTA() { UvroController().PushSubState(GameStates::CTA_POPUP); }
   void ShowRatingReviewCTA() { UvroController().PushSubState(GameStates::CTA_RATING_REVIEW_POPUP); }
   void AddFeathersToPlayer();

@@ -1,7 +1,6 @@
 #include "menus/overlays/resource_bar.h"
 
 #include "data/constants.h"
-#include "data/resources_board.h"
 #include "data/save/save_load_manager.h"
 #include "engine/storage/preferences.h"
 
@@ -32,6 +31,7 @@ void ResourcesState::OnEnter() {
   _resourcesSc->pointer->SetActive(PointerIsDue());
   UpdateCounts();
   resourcesBlackboard().Subscribe<UpdateFeathersAndRimuMsg>(this, &ResourcesState::UpdateCounts);
+  resourcesBlackboard().Subscribe<UpdateCharacterPortraitMsg>(this, &ResourcesState::UpdatePortrait);
   resourcesBlackboard().Subscribe<UpdateOutfitCalloutMarkerMsg>(this, &ResourcesState::UpdateOutfitMarker);
   _resourcesSc->characterButton->onClick.Add(this, &ResourcesState::OpenOutfit);
   _resourcesSc->iapStoreButton->onClick.Add(this, &ResourcesState::OpenStore);
@@ -47,6 +47,7 @@ void ResourcesState::OnExit() {
   _resourcesSc->characterButton->onClick.Clear();
   _resourcesSc->iapStoreButton->onClick.Clear();
   resourcesBlackboard().Unsubscribe<UpdateFeathersAndRimuMsg>(this);
+  resourcesBlackboard().Unsubscribe<UpdateCharacterPortraitMsg>(this);
   resourcesBlackboard().Unsubscribe<UpdateOutfitCalloutMarkerMsg>(this);
   UvroMenuState::OnExit();
 }

@@ -2,6 +2,7 @@
 // resourcesBlackboard(), data/resources_board.h.
 #pragma once
 
+#include "data/resources_board.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "menus/widgets/callout_marker.h"
@@ -24,6 +25,8 @@ class ResourcesScreen : public MenuScreen {
 
 class ResourcesState : public UvroMenuState {
  public:
+  static Blackboard& resourcesBlackboard() { return Uvro::resourcesBlackboard(); }
+
   void Initialize() override { _resourcesSc = LoadScreen<ResourcesScreen>(); }
   void OnEnter() override;
   void OnExecute() override;
@@ -32,6 +35,7 @@ class ResourcesState : public UvroMenuState {
  private:
   void UpdateCounts();
   void UpdateOutfitMarker() { _resourcesSc->outfitCalloutMarker->RefreshState(); }
+  void UpdatePortrait() {}  // one picture stands for every outfit
   void OpenOutfit();
   void OpenStore() { UvroController().PushSubState(GameStates::IAP_STORE); }
 

@@ -28,6 +28,9 @@ void SettingsScreen::Describe(Fields& f) {
   f("container", container);
   f("sfxSlider", sfxSlider);
   f("musicSlider", musicSlider);
+  f("torrikNormal", torrikNormal);
+  f("torrikSilver", torrikSilver);
+  f("torrikGold", torrikGold);
   f("versionText", versionText);
   f("playerIDText", playerIDText);
 }
@@ -40,6 +43,10 @@ void SettingsScreen::OnCreated() {
 void SettingsState::Initialize() {
   _settingsSc = LoadScreen<SettingsScreen>();
   HidePanel();
+  _mixer = _settingsSc->mixer;
+  k_MinVolume = _settingsSc->MinVolume;
+  k_Music_MaxVolume = _settingsSc->MaxMusicVolume;
+  k_SFX_MaxVolume = _settingsSc->MaxSFXVolume;
 }
 
 void SettingsState::OnEnter() {
@@ -82,6 +89,8 @@ void SettingsState::OnExit() {
                              screen.aboutButton, screen.privacyButton}) {
     button->onClick.Clear();
   }
+  // The developers' gear belongs to the panel, and must not stay behind on the next screen.
+  if (UvroController().IsSubstateActive(GameStates::DEBUG_SETTINGS)) CloseSettings();
   UvroMenuState::OnExit();
 }
 
@@ -101,6 +110,9 @@ void SettingsState::UpdateUI() {
 }
 
 void SettingsState::CloseSettings() {
+  for (const auto& button : {_settingsSc->torrikNormal, _settingsSc->torrikSilver, _settingsSc->torrikGold}) {
+    if (button) button->onClick.Clear();
+  }
   HidePanel();
   UvroController().PopSubState(GameStates::DEBUG_SETTINGS);
 }
@@ -115,17 +127,17 @@ void SettingsState::OnPrivacyButtonPressed() { Constants::PrivacyURL.Open(); }
 void SettingsState::OnAboutButtonPressed() { Constants::AboutURL.Open(); }
 
 void SettingsState::MusicVolumeChangeValue(bool on) {
-  const float volume = on ? _settingsSc->MaxMusicVolume : _settingsSc->MinVolume;
+  m_MusicVolume = on ? k_Music_MaxVolume : k_MinVolume;
   Preferences::SetInt(Constants::MusicStatus, on);
-  _settingsSc->mixer->SetFloat(UvroMenusController::k_MusicVolumeFloatName, volume);
-  PlayerData::instance().musicVolume = volume;
+  _mixer->SetFloat(UvroMenusController::k_MusicVolumeFloatName, m_MusicVolume);
+  PlayerData::instance().musicVolume = m_MusicVolume;
 }
 
 void SettingsState::MasterSFXVolumeChangeValue(bool on) {
-  const float volume = on ? _settingsSc->MaxSFXVolume : _settingsSc->MinVolume;
+  m_MasterSFXVolume = on ? k_SFX_MaxVolume : k_MinVolume;
   Preferences::SetInt(Constants::SfxStatus, on);
-  _settingsSc->mixer->SetFloat(UvroMenusController::k_MasterSFXVolumeFloatName, volume);
-  PlayerData::instance().masterSFXVolume = volume;
+  _mixer->SetFloat(UvroMenusController::k_MasterSFXVolumeFloatName, m_MasterSFXVolume);
+  PlayerData::instance().masterSFXVolume = m_MasterSFXVolume;
 }
 
 }  // namespace Uvro

@@ -13,6 +13,7 @@ class SettingsScreen : public MenuScreen {
   Ref<Button> openSettingsButton, creditsButton, playerDataButton, privacyButton, aboutButton, socialButton;
   Ref<RectTransform> container;
   Ref<Toggle> sfxSlider, musicSlider;
+  Ref<Button> torrikNormal, torrikSilver, torrikGold;  // may be absent: nothing wires them
   Ref<Text> versionText, playerIDText;
 
   void OnBtnInstgram();
@@ -45,6 +46,9 @@ class SettingsState : public UvroMenuState {
   void MasterSFXVolumeChangeValue(bool on);
 
   Ref<SettingsScreen> _settingsSc;
+  std::shared_ptr<AudioMixer> _mixer;
+  float m_MusicVolume = 0, m_MasterSFXVolume = 0;  // decibels, as last applied
+  float k_MinVolume = -80, k_Music_MaxVolume = -9, k_SFX_MaxVolume = -9;
   size_t _overlaysUnderPanel = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "menus/popups/confirmation_popups.h"
 
-#include "shell/state_parameters.h"
-
 namespace Uvro {
 
 void YesNoPopup::Describe(Fields& f) {

@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "menus/popups/popup_state.h"
+#include "shell/state_parameters.h"
 
 namespace Uvro {
 
@@ -55,6 +56,8 @@ class UVROPopupScreen : public MenuScreen {
 
 class UVROPopupState : public ConfirmationPopupState {
  public:
+  using UVROPopupParams = Uvro::UVROPopupParams;
+
   void Initialize() override { _popup = LoadScreen<UVROPopupScreen>(); }
   void OnEnter() override;
 

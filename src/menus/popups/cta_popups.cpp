@@ -9,7 +9,6 @@
 #include "engine/core/utf8.h"
 #include "engine/net/identity.h"
 #include "engine/storage/files.h"
-#include "shell/cta_popup_location.h"
 
 namespace Uvro {
 namespace {
@@ -64,7 +63,7 @@ void CTAPopupState::OnEnter() {
   Wire(_popup->closeButton, [this] { ClosePopup(); });
   Wire(_popup->linkButton, [this] { OpenLink(); });
   Wire(_popup->imageButton, [this] { OpenLink(); });
-  Report(cta_shown, GetCurrentLink(), CTAPopupLocation());
+  Report(cta_shown, GetCurrentLink(), location());
   InvitationPopupState::OnEnter();
 }
 
@@ -97,12 +96,12 @@ const std::string& CTAPopupState::GetCurrentLink() const {
 }
 
 void CTAPopupState::ClosePopup() {
-  Report(cta_closed, GetCurrentLink(), CTAPopupLocation());
+  Report(cta_closed, GetCurrentLink(), location());
   Close();
 }
 
 void CTAPopupState::OpenLink() {
-  Report(cta_link_opened, GetCurrentLink(), CTAPopupLocation());
+  Report(cta_link_opened, GetCurrentLink(), location());
   App::TheDesktop().OpenUrl(GetCurrentLink());
 }
 

@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "menus/popups/popup_state.h"
-#include "services/analytics/firebase_manager.h"
+#include "shell/cta_popup_location.h"
 
 namespace Uvro {
 
@@ -39,6 +39,8 @@ class CTAPopupScreen : public MenuScreen {
 // Shows the next call-to-action item; without one it closes at once. Whoever pushes it sets CTAPopupLocation().
 class CTAPopupState : public InvitationPopupState {
  public:
+  static FirebaseManager::SCREEN_LOCATION& location() { return CTAPopupLocation(); }
+
   void Initialize() override { _popup = LoadScreen<CTAPopupScreen>(); }
   void OnEnter() override;
 

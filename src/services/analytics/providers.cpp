@@ -5,10 +5,10 @@
 #include "clients/reporting.h"
 #include "clients/service.h"
 #include "engine/backends/desktop.h"
+#include "engine/core/ascii.h"
+#include "engine_library/global_defines.h"
 #include "engine_library/session_monitor.h"
 #include "services/cloud/corvane_services.h"
-#include "engine_library/global_defines.h"
-#include "engine/core/ascii.h"
 
 namespace BrondelEngine::Analytics {
 
@@ -33,8 +33,9 @@ struct EventData {
   Json event_data;
 
   Json Body() const {
-    return {{"project_id", project_id}, {"event_name", event_name}, {"user_id", user_id}, {"session_id", session_id},
-            {"platform", platform}, {"app_version", app_version}, {"event_data", event_data}};
+    return {{"project_id", project_id}, {"event_name", event_name}, {"user_id", user_id},
+            {"session_id", session_id}, {"platform", platform},     {"app_version", app_version},
+            {"event_data", event_data}};
   }
 };
 
@@ -85,8 +86,12 @@ void InternalAnalytics::SendCustomEvent(const std::string& eventID, EventParamet
     eventData->Set("floatValue", *floatValue);
   }
   const EventData event{.project_id = Ascii::ToUpper(projectCode),
-  .event_name = eventID, .user_id = userId, .session_id = sessionId, .platform = App::TheDesktop().System().platform,
-  .app_version = std::string(App::Version()), .event_data = eventData ? ToJson(*eventData) : Json()};
+                        .event_name = eventID,
+                        .user_id = userId,
+                        .session_id = sessionId,
+                        .platform = App::TheDesktop().System().platform,
+                        .app_version = std::string(App::Version()),
+                        .event_data = eventData ? ToJson(*eventData) : Json()};
   Forget(Post(eventID, event.Body()), "InternalAnalytics");
 }
 

@@ -40,6 +40,7 @@ void MusicElement::Describe(Fields& f) {
 void AudioManager::Describe(Fields& f) {
   f("_audioElements", _audioElements);
   f("_musicTracks", _musicTracks);
+  f("_mainMenuTrack", _mainMenuTrack);
   f("_mainMixer", _mainMixer);
   f("_musicPlayer", _musicPlayer);
 }
@@ -94,7 +95,7 @@ void AudioManager::PlayAudio(AudioClips pTrack, bool pLoop, bool pSingle, float 
   }
 }
 
-void AudioManager::PlayAudio(std::shared_ptr<AudioClip> pClip) {
+void AudioManager::PlayAudio(std::shared_ptr<AudioClip> pClip, bool, bool, float) {
   _externalAudioSource->SetClip(std::move(pClip));
   _externalAudioSource->Play();
 }

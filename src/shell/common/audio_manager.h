@@ -40,6 +40,7 @@ class AudioManager : public Component {
   static constexpr float SFX_BASE_VOLUME = 0.7f;
   static constexpr std::string_view AUDIO_MANAGER_TAG = "AudioManager";
   static constexpr std::string_view AUDIO_MANAGER_PATH = "Utils/AudioManager";
+  static constexpr std::string_view PLAY_BOOL = "Playing";
 
   static Ref<AudioManager> Instance();  // made from its template when no scene has one
 
@@ -47,7 +48,8 @@ class AudioManager : public Component {
   // An override source that has no mixer group is given that of the id.
   void PlayAudio(AudioClips pTrack, bool pLoop = false, bool pSingle = false, float pVolume = 1, float pPitch = 1,
                  AudioSource* pOverrideAudioSource = nullptr);
-  void PlayAudio(std::shared_ptr<AudioClip> pClip);
+  // On a source of its own, once and at full volume, whatever the other arguments say.
+  void PlayAudio(std::shared_ptr<AudioClip> pClip, bool pLoop = false, bool pSingle = false, float pVolume = 1);
   void PlayWithDelayAudio(float pDelay, AudioClips pTrack, bool pLoop = false, bool pSingle = false, float pVolume = 1,
                           float pPitch = 1);
   void StopAudio(AudioClips pTrack);
@@ -86,6 +88,8 @@ class AudioManager : public Component {
 
   std::vector<AudioElement> _audioElements;
   std::vector<MusicElement> _musicTracks;
+  MusicTracks _mainMenuTrack = MusicTracks::MainMenu;  // nothing reads these two
+  [[maybe_unused]] int _inGameMusicIndex = -1;
   std::shared_ptr<AudioMixer> _mainMixer;
   Ref<AudioSource> _musicPlayer;
   Ref<AudioSource> _externalAudioSource;
