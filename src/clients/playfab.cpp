@@ -41,7 +41,9 @@ std::optional<PlayFabError> Unwrap(const WebReply& reply, const std::function<vo
   try {
     const Data envelope = ParseRecord(reply.body, "the reply");
     if (envelope["code"].Int() != 200) return ReadError(envelope);
-    const Data data = RecordOrAbsent(envelope["data"]);
+    // Read as empty, a missing record would pass for "no cloud copy", which is answered by overwriting it.
+    const Data data = envelope["data"];
+    if (!data.IsRecord()) data.Fail("a record is expected");
     if (const Data error = RecordOrAbsent(data["Error"])) {
       return PlayFabError{.Error = error["Error"] ? error["Error"].Text() : "FunctionFailed",
                           .ErrorMessage = TextOrEmpty(error["Message"])};

@@ -192,6 +192,11 @@ TEST_F(Overlays, TheDevelopersPanelActsOnceHoweverOftenItIsOpened) {
   game.Play("key Escape");
   EXPECT_FALSE(IsOpen(DEBUG_SETTINGS));
   EXPECT_TRUE(Menus().fpsCounter->Object().ActiveSelf());
+
+  game.Play("wait 0.5 \n tap openSettingsButton");
+  ASSERT_TRUE(IsOpen(DEBUG_SETTINGS));
+  Menus().PopSubState(SETTINGS);
+  EXPECT_FALSE(IsOpen(DEBUG_SETTINGS)) << "it must not stay on the next screen";
 }
 
 TEST_F(Overlays, CallsToActionComeInTurnAndOpenOnlySafeLinks) {

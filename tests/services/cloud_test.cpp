@@ -201,8 +201,10 @@ TEST_P(OverEitherWire, ABadReplyGoesToTheErrorPathAndChangesNothing) {
   }
   EXPECT_EQ(ASK(GetAccountInfoResult, Cloud(), GetAccountInfo).result->AccountInfo.PlayFabId, id);
 
-  services.Answer("GetUserData", WebReply{200, {}, R"({"code": 200, "data": {"Data": {"save": "bare"}}})"});
-  EXPECT_TRUE(ASK(GetUserDataResult, Cloud(), GetPlayerTitleData).error);
+  for (const char* body : {R"({"code": 200, "data": {"Data": {"save": "bare"}}})", R"({"code": 200})"}) {
+    services.Answer("GetUserData", WebReply{200, {}, body});
+    EXPECT_TRUE(ASK(GetUserDataResult, Cloud(), GetPlayerTitleData).error) << body;
+  }
   services.Answer("ExecuteFunction",
                   WebReply{200, {}, R"({"code": 200, "data": {"Error": {"Error": "Crashed", "Message": "No."}}})"});
   EXPECT_EQ(ASK(EmptyResult, Cloud(), DeleteMasterPlayerAccount).ErrorName(), "Crashed");
