@@ -176,5 +176,20 @@ TEST(StateParameters, ConstructorsPutTextsInCapitalsButNotMarkup) {
   EXPECT_EQ(crate.title + crate.costUnit + crate.message + crate.yesText + crate.noText, "CRATE<sprite=0>BUY?YESNO");
 }
 
+TEST_F(ControllerTest, ASceneOpenedOnItsOwnMakesWayForQuickPlay) {
+  app.emplace([](AppOptions& options, Backends&) {
+    ConfigureGame(options);
+    UvroMenusController::SetStateTable(AddStartStates);
+    options.firstScene.clear();
+  });
+  const Ref<SceneObject> alone = app->Load(R"([{"QuickplayLoader": {}}])");
+  ASSERT_TRUE(app->RunUntil([] { return UvroMenusController::_instance && In(TITLE_SCREEN); }));
+  EXPECT_FALSE(alone);
+
+  const Ref<SceneObject> inGame = app->Load(R"([{"QuickplayLoader": {}}])");
+  app->Step(10);
+  EXPECT_TRUE(inGame);
+}
+
 }  // namespace
 }  // namespace Uvro
