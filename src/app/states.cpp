@@ -1,5 +1,8 @@
 #include "app/states.h"
 
+#include "menus/endless/endless_menu.h"
+#include "menus/maps/level_select.h"
+#include "menus/maps/location_view.h"
 #include "menus/overlays/debug_settings.h"
 #include "menus/overlays/resource_bar.h"
 #include "menus/overlays/settings.h"
@@ -20,11 +23,11 @@ void AddGameStates(UvroMenusController& controller) {
   controller.AddState<TitleScreenState>(TITLE_SCREEN);
   // controller.AddState<MainMenuState>(MAIN_MENU);
   controller.AddState<CreditsState>(CREDITS);
-  // controller.AddState<LocationViewState>(LOCATION_VIEW);
-  // controller.AddState<LevelSelectState>(LEVEL_SELECT);
+  controller.AddState<LocationViewState>(LOCATION_VIEW);
+  controller.AddState<LevelSelectState>(LEVEL_SELECT);
   // controller.AddState<InGameState>(INGAME);
   // controller.AddState<EndlessGameState>(ENDLESS);
-  // controller.AddState<EndlessModeMenuState>(ENDLESS_MENU);
+  controller.AddState<EndlessModeMenuState>(ENDLESS_MENU);
   // controller.AddState<LeaderboardsState>(LEADERBOARDS);
   // controller.AddState<GameOverState>(GAME_OVER);
   // controller.AddState<PlayerDataState>(PLAYER_DATA);
@@ -36,7 +39,7 @@ void AddGameStates(UvroMenusController& controller) {
   controller.AddState<DebugSettingsState>(DEBUG_SETTINGS);
   // controller.AddState<NewsPopupState>(NEWS_POPUP);
   // controller.AddState<ComingSoonPopupState>(COMING_SOON_POPUP);
-  // controller.AddState<LocationInfoState>(LOCATION_INFO);
+  controller.AddState<LocationInfoState>(LOCATION_INFO);
   // controller.AddState<LevelDetailsState>(LEVEL_DETAILS);
   // controller.AddState<LevelInfoPointState>(LEVEL_SELECT_INFO);
   // controller.AddState<InGamePauseState>(INGAME_PAUSED);

@@ -1,6 +1,9 @@
 #include "menus/types.h"
 
 #include "engine/core/fields.h"
+#include "menus/endless/endless_menu.h"
+#include "menus/maps/level_select.h"
+#include "menus/maps/location_view.h"
 #include "menus/overlays/debug_settings.h"
 #include "menus/overlays/resource_bar.h"
 #include "menus/overlays/settings.h"
@@ -11,6 +14,8 @@
 #include "menus/widgets/animate_even_when_paused.h"
 #include "menus/widgets/callout_marker.h"
 #include "menus/widgets/highscore_ui.h"
+#include "menus/widgets/scene_buttons.h"
+#include "menus/widgets/small_widgets.h"
 #include "menus/widgets/touch.h"
 
 namespace Uvro {
@@ -18,18 +23,39 @@ namespace Uvro {
 // One type a line, in the order of the alphabet.
 void RegisterMenusTypes() {
   using Engine::Types::Register;
+  Register<AlternateImages>();
   Register<AnimateEvenWhenPaused>();
+  Register<AnimationEventForwarder>();
   Register<CalloutMarkerUI>();
+  Register<CopyTextManager>();
   Register<CreditsScreen>();
   Register<CTAPopupScreen>();
   Register<CTARatingReviewPopupScreen>();
   Register<DebugSettingsScreen>();
   Register<DetectTouchButton>();
   Register<HighscoreUI>();
+  Register<EndlessModeMenuScreen>();
+  Register<EndlessPlayButton>();
+  Register<EnvironmentButtonHandler>();
+  Register<EnvironmentContainer>();
+  Register<IconStatus>();
+  Register<ImageFit>();
+  Register<LevelIcon>();
+  Register<LevelLoader>();
+  Register<LevelSelectScreen>();
+  Register<LevelSelectZone>();
+  Register<LocationButton>();
+  Register<LocationInfoScreen>();
+  Register<LocationViewScreen>();
+  Register<MainMenu>();
+  Register<OpenURL>();
   Register<PowerupPopupScreen>();
   Register<ResourcesScreen>();
   Register<SettingsScreen>();
   Register<SimplePopup>();
+  Register<SnapSwipe>();
+  Register<StandaloneDonateButton>();
+  Register<StartButton>();
   Register<TitleScreen>();
   Register<UVROPopupScreen>();
   Register<YesNoPopup>();

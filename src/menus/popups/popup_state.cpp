@@ -23,6 +23,11 @@ void PopupState::CloseThen(Action callback) {
   if (callback) callback();
 }
 
+void PopupState::KeepBackKey() {
+  if (Machine().SubStates().empty() || Machine().SubStates().back() != this) return;
+  BackButtonHandler::Instance()->AssignCallback(WhileAlive(this, [this] { OnBackButtonPressed(); }), false);
+}
+
 void ConfirmationPopupState::Ask(Ref<Button> yes, Ref<Button> no, Action callback, Action noCallback) {
   PlayPopupSound();
   _callback = std::move(callback);

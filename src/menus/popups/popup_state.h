@@ -14,6 +14,8 @@ class PopupState : public UvroMenuState {
   void Wire(Ref<Button> button, Action onClick);  // until the popup closes
   void Close();
   void CloseThen(Action callback);  // which may be empty
+  // Call it each frame: while in front, it takes the back key back from a popup that came and went.
+  void KeepBackKey();
 
  private:
   std::vector<Ref<Button>> _wired;

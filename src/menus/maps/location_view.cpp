@@ -1,0 +1,323 @@
+#include "menus/maps/location_view.h"
+
+#include <charconv>
+
+#include "data/constants.h"
+#include "data/cosmetics/appearance_manager.h"
+#include "data/cta/cta_manager.h"
+#include "data/powerups/powerups.h"
+#include "data/save/player_data.h"
+#include "data/save/save_load_manager.h"
+#include "engine/core/utf8.h"
+#include "engine/net/web.h"
+#include "engine/storage/preferences.h"
+#include "menus/endless/endless_menu.h"
+#include "menus/widgets/touch.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/cloud/playfab_manager.h"
+#include "shell/common/audio_manager.h"
+#include "shell/cta_popup_location.h"
+#include "shell/state_parameters.h"
+
+namespace Uvro {
+namespace {
+
+constexpr char kMapScene[] = "UI_LocationView";
+constexpr const char* kZoneIds[] = {"forest", "coastline", "city"};  // zone-list indices 1 to 3
+constexpr float kUnlockDelay = 1;
+constexpr float kEndOfGameDelay = 2;
+constexpr float kAutoMoveDelay = 2.5f;
+constexpr float kClosedEndlessAlpha = 0.8f;
+
+struct CachedPrice {
+  const char* preference;
+  const char* titleKey;
+  int fallback;
+};
+constexpr CachedPrice kCachedPrices[] = {
+    {Constants::SavedGoldTorrikCost, "goldTorrikPrice", Constants::DefaultGoldTorrikCost},
+    {Constants::SavedSilverTorrikCost, "silverTorrikPrice", Constants::DefaultSilverTorrikCost},
+    {Constants::SavedRimuCost, "rimuX1Price", Constants::DefaultRimuCost},
+    {Constants::SavedRimu3XCost, "rimuX3Price", Constants::DefaultRimu3XCost},
+};
+
+const std::string& TitleText(const GetTitleDataResult& title, const std::string& key) {
+  const auto found = title.Data.find(key);
+  if (found == title.Data.end()) throw ContentError(fmt::format("\"{}\" is missing", key));
+  return found->second;
+}
+
+int TitleInteger(const GetTitleDataResult& title, const std::string& key) {
+  constexpr char kBlanks[] = " \t\r\n";
+  std::string text = TitleText(title, key);
+  text.erase(text.find_last_not_of(kBlanks) + 1).erase(0, text.find_first_not_of(kBlanks));
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    throw ContentError(fmt::format("\"{}\" is not a whole number", key));
+  }
+  return value;
+}
+
+}  // namespace
+
+void LocationButton::Describe(Fields& f) {
+  f("_controller", _controller);
+  f("current", current);
+}
+
+bool LocationButton::ChangeStatus(LocationState oldState, LocationState newState) {
+  if (newState == LocationState::None) return false;
+  const bool opens = oldState == LocationState::Locked && newState == LocationState::Unlocked;
+  _controller->SetTrigger(opens || newState == LocationState::Locked ? "LOCKED" : "UNLOCKED");
+  if (opens) StartRoutine(PlayUnlockedAnimation());
+  return opens;
+}
+
+Routine LocationButton::PlayUnlockedAnimation() {
+  co_await Seconds(kUnlockDelay);
+  _controller->SetTrigger("GO_TO_UNLOCKED");
+  AudioManager::Instance()->PlayAudio(AudioClips::LevelUnlocked);
+}
+
+void LocationViewScreen::Describe(Fields& f) {
+  MenuScreen::Describe(f);
+  f("topContainer", topContainer);
+  f("endlessButton", endlessButton);
+  f("shopButton", shopButton);
+  f("inputBlocker", inputBlocker);
+  f("endlessLock", endlessLock);
+  f("endlessGlow", endlessGlow);
+  f("endlessButtonImage", endlessButtonImage);
+  f("calloutMarkers", calloutMarkers);
+}
+
+Routine LocationViewState::OnEnterAsync() {
+  const auto parameters = FindParameter<LocationViewParams>();
+  co_await LoadMap(kMapScene);
+  RefreshCalloutMarkers();
+  if (parameters) {
+    _locationSc->inputBlocker->SetActive(parameters->disableInput);
+    _comesFromEndgame = parameters->endGame;
+  }
+  SetUpZones();
+  SetUpEndlessButton();
+  _locationSc->topContainer->SetActive(true);
+  _locationSc->shopButton->onClick.Add(this, &LocationViewState::EnterShop);
+  SyncWithCloud();
+
+  if (_comesFromEndgame) co_await CelebrateEndOfGame();
+  if (_autoLocation.empty()) {
+    CloseInputBlocker();
+    CheckAllUvroStars();
+    _showCTAAsync = true;
+  } else {
+    StartRoutine(AutoMoveToLevel(_autoLocation));
+  }
+  ShowBars();
+}
+
+void LocationViewState::OnExit() {
+  _comesFromEndgame = false;
+  _showCTAAsync = false;  // a list that comes late must not put its popup over another screen
+  _autoLocation.clear();
+  CloseInputBlocker();
+  _locationSc->endlessButton->onClick.Clear();
+  _locationSc->shopButton->onClick.Clear();
+  MapState::OnExit();
+}
+
+void LocationViewState::SetUpZones() {
+  const std::vector<DetectTouchButton*> detectors = FindComponents<DetectTouchButton>();
+  _locationStates.resize(std::max(_locationStates.size(), detectors.size()));
+  std::map<std::string, ButtonStatePair> zones;
+  bool justOpened = false;
+
+  for (size_t i = 0; i < detectors.size(); ++i) {
+    DetectTouchButton& detector = *detectors[i];
+    const Ref<LocationButton> button = detector.Get<LocationButton>();
+    if (button) button->current->SetActive(false);
+    if (detector.id == "info") {
+      detector.onTouched.Add(this, &LocationViewState::InfoTouched);
+      continue;
+    }
+    const bool open = IsZoneWon(GetZoneIndex(detector.id) - 1) || UvroController().config->debugSettings->unlockLevels;
+    const LocationState state = open ? LocationState::Unlocked : LocationState::Locked;
+    const bool opens = button->ChangeStatus(std::exchange(_locationStates[i], state), state);
+    if (open) {
+      detector.onTouched.Add(this, &LocationViewState::LocationTouched);
+      justOpened = opens;
+      if (opens) _autoLocation = detector.id;
+    } else {
+      PlayLockedSoundOn(detector.Object());
+    }
+    zones[detector.id] = {button, state};
+  }
+
+  std::string furthest = kZoneIds[0];
+  for (const char* id : kZoneIds) {
+    if (zones.at(id).state == LocationState::Unlocked) furthest = id;
+  }
+  if (!IsZoneWon(GetZoneIndex(furthest)) && !justOpened) zones.at(furthest).button->current->SetActive(true);
+}
+
+void LocationViewState::SetUpEndlessButton() {
+  const bool open = EndlessModeMenuState::StageAvailable(EndlessModeScreen::Coastline) ||
+                    UvroController().config->debugSettings->unlockLevels;
+  LocationViewScreen& screen = *_locationSc;
+  screen.endlessButton->onClick.Add(this,
+                                    open ? &LocationViewState::EnterEndlessMode : &LocationViewState::ShowEndlessError);
+  screen.endlessButtonImage->color = Color(1, 1, 1, open ? 1 : kClosedEndlessAlpha);
+  screen.endlessGlow->SetEnabled(open);
+  screen.endlessLock->SetActive(!open);
+}
+
+Routine LocationViewState::CelebrateEndOfGame() {
+  co_await RealSeconds(kEndOfGameDelay);
+  _continueFromEndgame = false;
+  AnnounceEndless("CITY", [this] { CloseInputBlockerAndContinue(); });
+  co_await Until([this] { return _continueFromEndgame; });
+}
+
+void LocationViewState::CloseInputBlockerAndContinue() {
+  CloseInputBlocker();
+  _continueFromEndgame = true;
+}
+
+void LocationViewState::CheckAllUvroStars() {
+  const auto& zones = UvroController().zoneList->zones;
+  bool all = true;
+  int count = 0;
+  for (int zone = 1; zone < std::ssize(zones); ++zone) {
+    for (int level = 0; level < std::ssize(zones[zone]->levels); ++level) {
+      if (!zones[zone]->levels[level]->info.infoPages.empty()) continue;
+      all &= PlayerData::instance().GetLevelProgress(zone, level).uvroLettersCompleted;
+      ++count;
+    }
+  }
+  Log::Info("all UVRO letters completed: {} from {} total levels.", all ? "True" : "False", count);
+  Preferences::SetInt(Constants::AllUvroStars, all);
+
+  if (!all || Preferences::GetInt(Constants::CheckedAllUvroStars) != 0 || !_comesFromEndgame) return;
+  Preferences::SetInt(Constants::CheckedAllUvroStars, 1);
+  AnnounceEndless("DOCKS", [this] { CloseInputBlocker(); });
+  AnalyticsManager::Instance().SendEvent("UnlockEndlessLevels:Docks:" + PlayFabManager::Instance->PlayFabID);
+}
+
+void LocationViewState::RefreshCalloutMarkers() {
+  for (const auto& marker : _locationSc->calloutMarkers) marker->RefreshState();
+}
+
+int LocationViewState::GetZoneIndex(const std::string& id) {
+  for (int i = 0; i < std::ssize(kZoneIds); ++i) {
+    if (id == kZoneIds[i]) return i + 1;
+  }
+  Log::Error("invalid zone id: {}", id);
+  return 1;
+}
+
+void LocationViewState::LocationTouched(const std::string& id, DetectTouchButton&) { EnterZone(id, false); }
+
+void LocationViewState::InfoTouched(const std::string&, DetectTouchButton& button) {
+  UvroController().PushSubState(GameStates::LOCATION_INFO,
+                                LocationInfoStateParameters{button.Get<TextData>()->data->text});
+}
+
+Routine LocationViewState::AutoMoveToLevel(std::string id) {
+  co_await RealSeconds(kAutoMoveDelay);
+  EnterZone(id, true);
+}
+
+void LocationViewState::EnterZone(const std::string& id, bool disableInput) {
+  UvroController().currentZone = GetZoneIndex(id);
+  UvroController().ChangeState(GameStates::LEVEL_SELECT,
+                               LevelSelectStateParameters{.comingFromMenus = true, .disableInput = disableInput});
+}
+
+void LocationViewState::EnterEndlessMode() {
+  UvroController().PushSubState(GameStates::ENDLESS_MENU, EndlessModeMenuParams{_locationSc->topContainer});
+  SaveLoadManager::Instance->SetCalloutMark(Constants::CALLOUT_ENDLESS, false);
+  RefreshCalloutMarkers();
+}
+
+void LocationViewState::ShowEndlessError() {
+  const std::string message = Utf8::ToUpper("Complete all the Forest Quest levels to unlock Endless Mode");
+  UvroController().PushSubState(GameStates::SIMPLE_POPUP, SimplePopupStateParameters(message, "OK"));
+}
+
+void LocationViewState::EnterShop() {
+  UvroController().PushSubState(GameStates::NEW_SHOP, NewShopStateParams{[this] { OnReturnFromShop(); }});
+}
+
+void LocationViewState::SyncWithCloud() {
+  if (!Web::IsReachable()) {
+    SaveLoadManager::Instance->GetUpToDateSave(false);
+    TorrikCTAManager::Instance->RefreshConfigNoInternet();
+    return;
+  }
+  PlayFabManager& cloud = *PlayFabManager::Instance;
+  cloud.GetTitleData(WhileAlive(this, [this](const auto& result) { SetPricesFromPlayFab(result); }),
+                     WhileAlive(this, [this](const auto&) { OnFailedSetPrices(); }));
+  if (hasDownloadedSave) {
+    SaveLoadManager::Instance->SetUpToDateSave(true);
+  } else if (!std::exchange(_downloadingSave, true)) {
+    cloud.GetPlayerTitleData(WhileAlive(this, [this](const auto& result) { SetSaveFromPlayFab(result); }),
+                             WhileAlive(this, [this](const auto&) { OnFailedGetPlayerTitleData(); }));
+  }
+}
+
+void LocationViewState::SetPricesFromPlayFab(const GetTitleDataResult& result) {
+  try {
+    for (const CachedPrice& price : kCachedPrices) {
+      Preferences::SetInt(price.preference, TitleInteger(result, price.titleKey));
+    }
+    TorrikPowerupManager::Instance->DeserializeConfig(TitleText(result, "powerupInformation"));
+    TorrikAppearanceManager::Instance->RefreshPrices(TitleText(result, "appearancePrices"));
+    TorrikCTAManager::Instance->RefreshConfig(TitleText(result, "ctaConfiguration"),
+                                              WhileAlive(this, [this] { OnCTAConfigRefreshFinished(); }));
+  } catch (const ContentError& error) {
+    Log::Error("The title data cannot be used: {}", error.what());
+  }
+}
+
+void LocationViewState::OnFailedSetPrices() {
+  for (const CachedPrice& price : kCachedPrices) {
+    Preferences::SetInt(price.preference, Preferences::GetInt(price.preference, price.fallback));
+  }
+}
+
+void LocationViewState::OnCTAConfigRefreshFinished() {
+  const CTAConfig& rules = *UvroController().config->ctaConfig;
+  if (!_showCTAAsync || !rules.CheckCTA(Constants::TimesAppOpened, rules.eachAppOpen, false, true)) return;
+  CTAPopupLocation() = FirebaseManager::SCREEN_LOCATION::startup_screen;
+  UvroController().PushSubState(GameStates::CTA_POPUP);
+}
+
+void LocationViewState::SetSaveFromPlayFab(const GetUserDataResult& result) {
+  _downloadingSave = false;
+  hasDownloadedSave = true;
+  SaveLoadManager::Instance->SetSaveFromLaunchDownload(result);
+}
+
+void LocationViewState::OnFailedGetPlayerTitleData() {
+  _downloadingSave = false;
+  SaveLoadManager::Instance->GetUpToDateSave(false);
+}
+
+void LocationInfoScreen::Describe(Fields& f) {
+  MenuScreen::Describe(f);
+  f("locationInfoText", locationInfoText);
+}
+
+void LocationInfoState::OnEnter() {
+  _infoSc->locationInfoText->text = GetParameter<LocationInfoStateParameters>().info;
+  AudioManager::Instance()->PlayAudio(AudioClips::TorrikChatter);
+  UvroMenuState::OnEnter();
+}
+
+void LocationInfoState::OnExit() {
+  AudioManager::Instance()->StopAudio(AudioClips::TorrikChatter);
+  UvroMenuState::OnExit();
+}
+
+}  // namespace Uvro
