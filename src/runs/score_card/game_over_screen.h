@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "runs/states/run_screens.h"
+
+namespace Engine {
+class Sprite;
+}
+
+namespace Uvro {
+
+class FeatherAnimatorController;
+
+// One view for both score cards.
+class GameOverScreen : public MenuScreen, public QuestSummary {
+ public:
+  enum Header { kFailed, kMissionsDone, kLettersDone, kEndless };
+
+  std::shared_ptr<Sprite> tryAgainBackground, completeBackground, starBackground;
+  Ref<Image> background;
+  std::vector<Ref<SceneObject>> headers;  // the three of a quest run
+  Ref<SceneObject> endlessHeader;
+  Ref<Text> subheader;
+
+  Ref<SceneObject> questLayoutContainer;
+  Ref<Text> questDistance, questFeathers;
+  Ref<FeatherAnimatorController> featherAnimController;
+  Ref<Button> PlayMiddle, RetryMiddle, BackLeft, RetryLeft, homeButton;
+
+  Ref<SceneObject> endlessLayoutContainer;
+  Ref<Text> endlessDistance, endlessFeathers, torriks;
+  Ref<SceneObject> personalBest;
+  Ref<Button> retryEndless, rankEndless, homeEndless, shareButton;
+
+  void ShowHeader(Header header);  // with its layout, its line and its background
+  void RemoveListeners();
+  void Describe(Fields& f) override;
+};
+
+}  // namespace Uvro
