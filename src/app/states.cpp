@@ -10,6 +10,11 @@
 #include "menus/popups/cta_popups.h"
 #include "menus/popups/message_popups.h"
 #include "menus/title/title_screen.h"
+#include "runs/quiz/question_popup_state.h"
+#include "runs/score_card/game_over_state.h"
+#include "runs/states/endless_game_state.h"
+#include "runs/states/in_game_state.h"
+#include "runs/states/pause_states.h"
 #include "shell/start_states.h"
 
 namespace Uvro {
@@ -25,11 +30,11 @@ void AddGameStates(UvroMenusController& controller) {
   controller.AddState<CreditsState>(CREDITS);
   controller.AddState<LocationViewState>(LOCATION_VIEW);
   controller.AddState<LevelSelectState>(LEVEL_SELECT);
-  // controller.AddState<InGameState>(INGAME);
-  // controller.AddState<EndlessGameState>(ENDLESS);
+  controller.AddState<InGameState>(INGAME);
+  controller.AddState<EndlessGameState>(ENDLESS);
   controller.AddState<EndlessModeMenuState>(ENDLESS_MENU);
   // controller.AddState<LeaderboardsState>(LEADERBOARDS);
-  // controller.AddState<GameOverState>(GAME_OVER);
+  controller.AddState<GameOverState>(GAME_OVER);
   // controller.AddState<PlayerDataState>(PLAYER_DATA);
   // controller.AddState<IAPStoreState>(IAP_STORE);
   controller.AddState<SettingsState>(SETTINGS);
@@ -42,15 +47,15 @@ void AddGameStates(UvroMenusController& controller) {
   controller.AddState<LocationInfoState>(LOCATION_INFO);
   // controller.AddState<LevelDetailsState>(LEVEL_DETAILS);
   // controller.AddState<LevelInfoPointState>(LEVEL_SELECT_INFO);
-  // controller.AddState<InGamePauseState>(INGAME_PAUSED);
-  // controller.AddState<EndlessGamePauseState>(ENDLESS_PAUSED);
+  controller.AddState<InGamePauseState>(INGAME_PAUSED);
+  controller.AddState<EndlessGamePauseState>(ENDLESS_PAUSED);
   controller.AddState<YesNoPopupState>(YES_NO_POPUP);
   controller.AddState<SimplePopupState>(SIMPLE_POPUP);
   controller.AddState<CTAPopupState>(CTA_POPUP);
   controller.AddState<UVROPopupState>(UVRO_POPUP);
   // controller.AddState<TwitterPledgeState>(TWITTER_PLEDGE);
   // controller.AddState<ShareScoreState>(SHARE_SCORE);
-  // controller.AddState<QuestionPopupState>(QUESTION_POPUP);
+  controller.AddState<QuestionPopupState>(QUESTION_POPUP);
   // controller.AddState<ZibblePopupState>(ZIBBLE_POPUP);
   // controller.AddState<CustomizeState>(CUSTOMIZE);
   // controller.AddState<NewShopState>(NEW_SHOP);

@@ -7,7 +7,6 @@
 #include "runs/widgets/feather_animator.h"
 #include "runs/widgets/hud_widgets.h"
 #include "runs/widgets/ladder_controller.h"
-#include "runs/widgets/loading_bar.h"
 #include "runs/widgets/mission_widgets.h"
 
 namespace Uvro {
@@ -23,7 +22,6 @@ void RegisterRunsTypes() {
   Register<InGamePauseScreen>();
   Register<InGameScreen>();
   Register<LadderController>();
-  Register<LoadingBar>();
   Register<LoadingInfoPanel>();
   Register<MissionProgressItem>();
   Register<MissionProgressPopup>();

@@ -140,6 +140,14 @@ Routine UvroMenusController::LoadZoneList(std::function<void(float)> progress) {
   }
 }
 
+bool UvroMenusController::IsOnLastLevelOfZone() const {
+  return currentLevel == std::ssize(zoneList->zones.at(static_cast<size_t>(currentZone))->levels) - 1;
+}
+
+bool UvroMenusController::IsOnFinalLevel() const {
+  return currentZone == std::ssize(zoneList->zones) - 1 && IsOnLastLevelOfZone();
+}
+
 void UvroMenusController::OnApplicationFocus(bool hasFocus) {
   if (!config->debugSettings->useFirebase || !FirebaseManager::Instance->FirebaseInitialized) return;
   if (hasFocus) {

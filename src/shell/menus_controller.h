@@ -63,6 +63,8 @@ class UvroMenusController : public MenusController {
 
   // Ends at once when the list is loaded already. A failure is logged, and a later call tries again.
   Routine LoadZoneList(std::function<void(float)> progress = {});
+  bool IsOnLastLevelOfZone() const;  // of the chosen level; both need the zone list
+  bool IsOnFinalLevel() const;
   void InitializeAudio();  // sets the mixer by the stored sound and music switches
 
   void Describe(Fields& f) override;

@@ -77,6 +77,7 @@ void Driver::RunLine(const std::string& command, const std::string& rest) {
     const auto [state, limit] = SplitWord(rest);
     return limit.empty() ? Until(state) : Until(state, Number(limit));
   }
+  if (command == "start") return Start(rest);
   if (command == "tap") return Tap(rest);
   if (command == "key") return Press(KeyNamed(rest));
   if (command == "swipe") return Swipe(KeyNamed(rest));

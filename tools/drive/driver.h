@@ -36,6 +36,8 @@ class Driver {
   void Type(const std::string& text);
   void Expect(const std::string& text);
   void Monkey(int steps);
+  // The one shortcut past the menus: "ZONE LEVEL" or "endless ENVIRONMENT". Returns when the hero is under way.
+  void Start(const std::string& run);
   void Shot(const std::string& file);
 
   static std::string State();                  // the current main state

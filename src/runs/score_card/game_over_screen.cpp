@@ -1,6 +1,6 @@
 #include "runs/score_card/game_over_screen.h"
 
-#include "engine/ui/image.h"
+#include "engine/ui/camera_picture.h"
 #include "engine/ui/text.h"
 #include "runs/widgets/feather_animator.h"
 
@@ -40,6 +40,7 @@ void GameOverScreen::Describe(Fields& f) {
   f("headers", headers);
   f("endlessHeader", endlessHeader);
   f("subheader", subheader);
+  f("birdPicture", birdPicture);
   f("questLayoutContainer", questLayoutContainer);
   f("questDistance", questDistance);
   f("questFeathers", questFeathers);

@@ -6,6 +6,7 @@
 #include "runs/states/run_screens.h"
 
 namespace Engine {
+class CameraPicture;
 class Sprite;
 }
 
@@ -23,6 +24,7 @@ class GameOverScreen : public MenuScreen, public QuestSummary {
   std::vector<Ref<SceneObject>> headers;  // the three of a quest run
   Ref<SceneObject> endlessHeader;
   Ref<Text> subheader;
+  Ref<CameraPicture> birdPicture;
 
   Ref<SceneObject> questLayoutContainer;
   Ref<Text> questDistance, questFeathers;

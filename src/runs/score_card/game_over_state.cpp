@@ -4,6 +4,7 @@
 #include "data/constants.h"
 #include "data/cta/cta_manager.h"
 #include "data/save/player_data.h"
+#include "engine/ui/camera_picture.h"
 #include "engine/ui/text.h"
 #include "runner/track/track_manager.h"
 #include "runs/score_card/game_over_screen.h"
@@ -109,10 +110,14 @@ std::string GameOverState::GetNextTorrikAnimation(bool missionCompleted, bool is
 }
 
 Routine GameOverState::PoseBird(std::string animation) {
+  const Ref<CameraPicture> picture = _gameOverSc->birdPicture;
+  picture->SetActive(false);
   co_await Scenes::Load(TorrikRenderScene::kSceneName);
   const Ref<TorrikRenderScene> stage = FindComponent<TorrikRenderScene>();
   stage->SetSkin(TorrikSkin::Normal);
   stage->torrikAnimator->Play(animation);
+  picture->camera = stage->Object().GetInChildren<Camera>();
+  picture->SetActive(true);
 }
 
 void GameOverState::ChooseCallToAction() {

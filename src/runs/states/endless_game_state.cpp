@@ -15,8 +15,6 @@ namespace {
 constexpr int kFewestEntries = 10, kMostEntries = 100;
 constexpr double kSecondsForLeaderboard = 1;
 
-bool IsOnline() { return Helpers::InternetAvailable() && PlayFabManager::Instance->IsLoggedInToPlayFab; }
-
 bool IsRealId(const std::string& playerId) { return !playerId.empty() && playerId != "Player"; }
 
 void OnLeaderboardError(const PlayFabError& error) {
@@ -59,7 +57,7 @@ Routine EndlessGameState::BeforeTrackBuilt() {
 }
 
 void EndlessGameState::LoadLadderLeaderboard(std::string playerId) {
-  if (!IsOnline()) return;
+  if (!PlayFabManager::IsOnline()) return;
   _isPlayerInFirstPlace = false;
   Log::Info("loading Leaderboard: {}. Around player? {}", _distanceLeaderboardId, playerId);
   PlayFabManager& cloud = *PlayFabManager::Instance;
@@ -87,7 +85,7 @@ void EndlessGameState::LoadLadderLeaderboard(std::string playerId) {
 
 // After an error it waits until the run is left.
 Routine EndlessGameState::LoadLadderBar(std::string playerId) {
-  if (!IsOnline() || !IsRealId(playerId)) co_return;
+  if (!PlayFabManager::IsOnline() || !IsRealId(playerId)) co_return;
   const Future<GetLeaderboardResult> own, top;
   const auto completes = [](Future<GetLeaderboardResult> answer) {
     return [answer](const GetLeaderboardResult& result) { answer.Complete(result); };

@@ -97,9 +97,7 @@ Routine RunState::LoadLevel(Course& course) {
   AudioManager::Instance()->StopMusic();
 
   course = ChooseCourse();
-  for (auto* object : FindComponents<ZoneDependentObject>(Inactive::Include)) {
-    object->CheckActivation(course.level->theme->zone);
-  }
+  for (auto* object : FindComponents<ZoneDependentObject>()) object->CheckActivation(course.level->theme->zone);
   co_await BeforeTrackBuilt();
 
   const Ref<TrackManager> track = TrackManager::instance();
@@ -350,7 +348,7 @@ void RunState::EndWithoutRewind() {
 
 Routine RunState::WaitForGameOver() {
   _track->StopMove();
-  ShaderGlobals::SetFloat("_BlinkingValue", 0);
+  ShaderGlobals::Set("_BlinkingValue", 0);
   co_await Seconds(kSecondsBeforeScoreCard);
   if (PlayerData::instance().tutorialDone) {
     ShowScoreCard();

@@ -19,8 +19,10 @@ struct InGameConfig;
 class FeatherAnimation : public Component, public AnimationEventReceiver {
  public:
   void FinishAnimation() { SetActive(false); }
-  void OnAnimationEvent(std::string_view name) override {
-    if (name == "FinishAnimation") FinishAnimation();
+  bool OnAnimationEvent(std::string_view name) override {
+    if (name != "FinishAnimation") return false;
+    FinishAnimation();
+    return true;
   }
 };
 

@@ -5,7 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "runner/missions/level_mission.h"
-#include "runs/widgets/loading_bar.h"
+#include "shell/common/loading_bar.h"
 #include "shell/common/helpers.h"
 
 namespace Uvro {

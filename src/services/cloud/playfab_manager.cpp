@@ -5,6 +5,7 @@
 #include "engine/net/identity.h"
 #include "engine/storage/preferences.h"
 #include "engine_library/internet_checker.h"
+#include "shell/common/helpers.h"
 
 namespace Uvro {
 
@@ -22,6 +23,8 @@ PlayFabManager::OnError ReportAs(std::string operation) {
 }
 
 }  // namespace
+
+bool PlayFabManager::IsOnline() { return Helpers::InternetAvailable() && Instance && Instance->IsLoggedInToPlayFab; }
 
 void PlayFabManager::OnCreated() {
   SingletonPattern::OnCreated();

@@ -35,6 +35,8 @@ class PlayFabManager : public SingletonPattern<PlayFabManager> {
   // The account that requests go to. Unlike PlayFabID, it is right from the moment of each login.
   const std::string& SessionPlayerId() const { return client_.SessionPlayerId(); }
 
+  static bool IsOnline();  // connected and logged in
+
   void OnCreated() override;
 
   // With the stored sign-in, else as this device, creating its account. A failure is only logged.

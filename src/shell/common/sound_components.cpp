@@ -43,6 +43,12 @@ void SliderInteractionSound::AddListener() {
   if (_slider) ListenOnce(_slider->onValueChanged);
 }
 
+bool PlaySoundCaller::OnAnimationEvent(std::string_view name) {
+  const auto sound = ParseEnum<AudioClips>(name);
+  if (sound) PlaySound(*sound);
+  return sound.has_value();
+}
+
 void PlaySoundCaller::PlaySound(AudioClips pClip) { AudioManager::Instance()->PlayAudio(pClip); }
 
 void PlaySoundCaller::PlayMusic(MusicTracks pTrack) { AudioManager::Instance()->PlayMusic(pTrack, true); }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/animation/clip.h"
 #include "engine/engine.h"
 #include "shell/common/audio_ids.h"
 
@@ -71,9 +72,10 @@ class SliderInteractionSound : public InteractionSound {
   Ref<Slider> _slider;
 };
 
-// For animation and control events.
-class PlaySoundCaller : public Component {
+// For animation and control events. A clip's event is the name of the sound.
+class PlaySoundCaller : public Component, public AnimationEventReceiver {
  public:
+  bool OnAnimationEvent(std::string_view name) override;
   void PlaySound(AudioClips pClip);
   void PlayMusic(MusicTracks pTrack);
 };
