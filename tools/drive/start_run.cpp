@@ -3,8 +3,8 @@
 
 #include "data/save/player_data.h"
 #include "drive/driver.h"
-#include "runs/states/endless_game_state.h"
 #include "engine/core/utf8.h"
+#include "runs/states/endless_game_state.h"
 
 namespace Drive {
 namespace {

@@ -33,7 +33,8 @@ void QuestionPool::OnLoaded() {
   if (questions.empty()) throw ContentError(Path() + ": there must be at least one question");
   for (const auto& question : questions) {
     if (question->answers.size() != 2 || std::ranges::count_if(question->answers, &Answer::correctAnswer) != 1) {
-      throw ContentError(fmt::format("{}: \"{}\" needs one right and one wrong answer", Path(), question->questionText));
+      throw ContentError(
+          fmt::format("{}: \"{}\" needs one right and one wrong answer", Path(), question->questionText));
     }
   }
 }

@@ -22,9 +22,8 @@ constexpr LevelIds kForestIds{"2_forest-1",     "3_forest-2",  "4_info-point-1",
 constexpr LevelIds kCoastlineIds{"13_coastline-1",  "14_coastline-2",  "15_info-point-4", "16_coastline-3",
                                  "17_coastline-4",  "18_info-point-5", "19_coastline-5",  "20_coastline-6",
                                  "21_info-point-6", "22_coastline-7",  "23_coastline-8"};
-constexpr LevelIds kCityIds{"24_City-1",       "25_City-2",       "26_info-point-7", "27_City-3",
-                            "28_City-4",       "29_info-point-8", "30_City-5",       "31_City-6",
-                            "32_info-point-9", "33_City-7",       "34_City-8"};
+constexpr LevelIds kCityIds{"24_City-1", "25_City-2", "26_info-point-7", "27_City-3", "28_City-4", "29_info-point-8",
+                            "30_City-5", "31_City-6", "32_info-point-9", "33_City-7", "34_City-8"};
 
 std::string Lower(std::string_view name) {
   std::string lower(name);
@@ -48,7 +47,9 @@ void GameOverState::StoreProgress() const {
 }
 
 void GameOverState::SaveFeathersAndTorriks(bool allUvroLetters) const {
-  const auto increase = [](const char* key, int amount) { Preferences::SetInt(key, Preferences::GetInt(key) + amount); };
+  const auto increase = [](const char* key, int amount) {
+    Preferences::SetInt(key, Preferences::GetInt(key) + amount);
+  };
   const int feathers = _trackManager->FeathersCollected();
   if (Preferences::HasKey(Constants::TotalFeathersCollected)) increase(Constants::TotalFeathersCollected, feathers);
   const int reward = allUvroLetters ? UvroController().config->uvroLettersReward : 0;
@@ -82,7 +83,8 @@ void GameOverState::ReportMatch() const {
   const std::string loadout = fmt::format("{{{},{},{}}}", slot.GetCurrentlyEquippedSkin(),
                                           slot.GetCurrentlyEquippedAccessory(), slot.GetCurrentlyEquippedEyewear());
   const std::string tier = _run.isEndless ? "endless" + Lower(_run.currentEnvironment) : "";
-  const std::string level = _run.isEndless ? "" : GetAnalyticsId(_run.currentEnvironment, UvroController().currentLevel);
+  const std::string level =
+      _run.isEndless ? "" : GetAnalyticsId(_run.currentEnvironment, UvroController().currentLevel);
   FirebaseManager::Instance->SendMatchEvent(Helpers::RandomString(8), tier, level, _trackManager->FeathersCollected(),
                                             Preferences::GetInt(Constants::Torriks), _trackManager->DistanceTraveled(),
                                             _endCondition, slot.GetFeathers(), loadout);

@@ -24,8 +24,8 @@ void GameOverScreen::ShowHeader(Header header) {
 }
 
 void GameOverScreen::RemoveListeners() {
-  for (const auto& button :
-       {PlayMiddle, RetryMiddle, BackLeft, RetryLeft, homeButton, rankEndless, retryEndless, homeEndless, shareButton}) {
+  for (const auto& button : {PlayMiddle, RetryMiddle, BackLeft, RetryLeft, homeButton, rankEndless, retryEndless,
+                             homeEndless, shareButton}) {
     button->onClick.Clear();
   }
 }

@@ -8,13 +8,13 @@
 namespace Engine {
 class CameraPicture;
 class Sprite;
-}
+}  // namespace Engine
 
 namespace Uvro {
 
 class FeatherAnimatorController;
 
-// One view for both score cards.
+// The one view of both score cards.
 class GameOverScreen : public MenuScreen, public QuestSummary {
  public:
   enum Header { kFailed, kMissionsDone, kLettersDone, kEndless };

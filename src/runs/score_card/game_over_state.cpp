@@ -63,7 +63,9 @@ void GameOverState::SetupNormalMode() {
   GameOverScreen& card = *_gameOverSc;
   const bool won = _progression.missionCompleted, perfect = _progression.uvroLettersCompleted;
   if (!won) PlaySound(AudioClips::Failure);
-  card.ShowHeader(perfect ? GameOverScreen::kLettersDone : won ? GameOverScreen::kMissionsDone : GameOverScreen::kFailed);
+  card.ShowHeader(perfect ? GameOverScreen::kLettersDone
+                  : won   ? GameOverScreen::kMissionsDone
+                          : GameOverScreen::kFailed);
   card.ShowQuest(*_trackManager);
   card.questDistance->text = DistanceText(*_trackManager);
   card.questFeathers->text = std::to_string(_trackManager->FeathersCollected());
@@ -181,9 +183,10 @@ void GameOverState::SkipLevel() {
   StoreProgress();
   if (pledgedBefore) return ContinueAfterPledge();
   PlaySound(AudioClips::TwitterPledge);
-  UvroController().PushSubState(GameStates::SIMPLE_POPUP,
-                                SimplePopupStateParameters(UvroController().config->twitterConfig->unlockConfirmationMessage,
-                                                           "CLOSE", [this] { ContinueAfterPledge(); }));
+  UvroController().PushSubState(
+      GameStates::SIMPLE_POPUP,
+      SimplePopupStateParameters(UvroController().config->twitterConfig->unlockConfirmationMessage, "CLOSE",
+                                 [this] { ContinueAfterPledge(); }));
 }
 
 void GameOverState::ContinueAfterPledge() {
@@ -206,7 +209,8 @@ void GameOverState::RunAgain() {
 void GameOverState::GotoLevelSelect(bool needsTransition, bool isEndLevel) {
   _gameOverSc->RemoveListeners();
   AudioManager::Instance()->PlayMusic(MusicTracks::MainMenu, true);
-  UvroController().ChangeState(GameStates::LEVEL_SELECT, LevelSelectStateParameters{false, needsTransition, isEndLevel});
+  UvroController().ChangeState(GameStates::LEVEL_SELECT,
+                               LevelSelectStateParameters{false, needsTransition, isEndLevel});
 }
 
 void GameOverState::GotoMainMenu() {

@@ -75,7 +75,8 @@ void EndlessGameState::LoadLadderLeaderboard(std::string playerId) {
     if (!rivals.empty()) endlessSc->ladderController->SetupLadder(std::move(rivals));
   });
 
-  const int count = std::clamp(2 * UvroController().config->ladderConfig->topPlayerNumber, kFewestEntries, kMostEntries);
+  const int count =
+      std::clamp(2 * UvroController().config->ladderConfig->topPlayerNumber, kFewestEntries, kMostEntries);
   if (playerId == ownId) {
     cloud.LoadLeaderboardAroundPlayer(_distanceLeaderboardId, count, takeRivals, OnLeaderboardError);
   } else {

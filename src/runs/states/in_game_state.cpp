@@ -92,7 +92,8 @@ void InGameState::OnTrackBuilt() {
   Blackboard& board = _track->blackboard;
   board.Subscribe<AllMissionsCompletedMsg>(this, &InGameState::OnAllMissionsCompleted);
   board.Subscribe<MissionsCompletedMsg>(this, &InGameState::OnMissionsCompleted);
-  board.Subscribe<PowerupGrabbedMsg>(this, [this](PowerupGrabbedMsg grabbed) { OnFirstTimePowerupGrabbed(grabbed.type); });
+  board.Subscribe<PowerupGrabbedMsg>(this,
+                                     [this](PowerupGrabbedMsg grabbed) { OnFirstTimePowerupGrabbed(grabbed.type); });
   board.Subscribe<LetterCollectedMsg>(this, &InGameState::ShowUvroLettersPopup);
 }
 

@@ -77,7 +77,9 @@ void InGamePauseState::OnEnter() {
   Open(*parameters.ingameScreen, InGameState::k_InGameScene, parameters.onResume);
 }
 
-void InGamePauseState::StartRunAgain() { UvroController().ForceChangeState(GameStates::INGAME, InGameStateParameters{}); }
+void InGamePauseState::StartRunAgain() {
+  UvroController().ForceChangeState(GameStates::INGAME, InGameStateParameters{});
+}
 
 void InGamePauseState::ShowMap() { UvroController().ChangeState(GameStates::LEVEL_SELECT); }
 

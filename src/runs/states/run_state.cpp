@@ -109,7 +109,8 @@ Routine RunState::LoadLevel(Course& course) {
 
 std::shared_ptr<LevelDefinition> RunState::LevelOf(const std::shared_ptr<ZoneData>& zone, int index) {
   if (!zone) throw ContentError("the zone list lacks the chosen zone");
-  const auto level = index >= 0 && index < std::ssize(zone->levels) ? zone->levels[static_cast<size_t>(index)] : nullptr;
+  const auto level =
+      index >= 0 && index < std::ssize(zone->levels) ? zone->levels[static_cast<size_t>(index)] : nullptr;
   if (!level || !level->theme) throw ContentError(fmt::format("{} has no level {} to run", zone->zoneName, index));
   return level;
 }
@@ -263,7 +264,8 @@ void RunState::ActivateSpecial(TorrikPowerupType type) {
 // Pausing
 
 bool RunState::IsAsking() const {
-  return std::ranges::any_of(kRunOverlays, [this](GameStates state) { return UvroController().IsSubstateActive(state); });
+  return std::ranges::any_of(kRunOverlays,
+                             [this](GameStates state) { return UvroController().IsSubstateActive(state); });
 }
 
 // Not under a popup, whose answer would start the run behind the overlay, and not while a cut-scene holds the track,

@@ -53,7 +53,7 @@ class RunState : public UvroMenuState {
 
   virtual RunScreen& Hud() const = 0;
   virtual std::string SceneName() const = 0;
-  virtual Course ChooseCourse() = 0;               // throws when the zone list has no such level
+  virtual Course ChooseCourse() = 0;                 // throws when the zone list has no such level
   virtual Routine BeforeTrackBuilt() { return {}; }  // behind the loading panel
   virtual void OnTrackBuilt() {}
   virtual void UpdateUI();

@@ -21,7 +21,7 @@ class SeedCounterUI : public Component {
  public:
   Ref<Button> activationButton;
 
-  void SetPerc(int seeds);  // with none, the button stays as it was
+  void SetPerc(int seeds);                        // with none, the button stays as it was
   void ShowMagnetRemaining(float /*seconds*/) {}  // the power-up disc shows that
   void EmptyContainers();
   void Reset();

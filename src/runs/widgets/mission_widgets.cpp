@@ -5,8 +5,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "runner/missions/level_mission.h"
-#include "shell/common/loading_bar.h"
 #include "shell/common/helpers.h"
+#include "shell/common/loading_bar.h"
 
 namespace Uvro {
 

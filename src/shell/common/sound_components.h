@@ -72,7 +72,7 @@ class SliderInteractionSound : public InteractionSound {
   Ref<Slider> _slider;
 };
 
-// For animation and control events. A clip's event is the name of the sound.
+// For animation and control events. A clip's event names the sound to play.
 class PlaySoundCaller : public Component, public AnimationEventReceiver {
  public:
   bool OnAnimationEvent(std::string_view name) override;
