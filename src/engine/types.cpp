@@ -13,6 +13,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/camera_picture.h"
 #include "engine/ui/ui.h"
+#include "engine/video/video_player.h"
 
 namespace Engine {
 
@@ -46,6 +47,7 @@ void RegisterEngineTypes() {
   Register<ContactBody>();
   Register<Director>();
   Register<Timeline>();
+  Register<VideoPlayer>();
   Register<VirtualCamera>();
 }
 
