@@ -1,6 +1,7 @@
 #include "app/states.h"
 
 #include "menus/endless/endless_menu.h"
+#include "menus/maps/level_details.h"
 #include "menus/maps/level_select.h"
 #include "menus/maps/location_view.h"
 #include "menus/overlays/debug_settings.h"
@@ -9,6 +10,7 @@
 #include "menus/popups/confirmation_popups.h"
 #include "menus/popups/cta_popups.h"
 #include "menus/popups/message_popups.h"
+#include "menus/story/info_point.h"
 #include "menus/title/title_screen.h"
 #include "runs/quiz/question_popup_state.h"
 #include "runs/score_card/game_over_state.h"
@@ -45,8 +47,8 @@ void AddGameStates(UvroMenusController& controller) {
   // controller.AddState<NewsPopupState>(NEWS_POPUP);
   // controller.AddState<ComingSoonPopupState>(COMING_SOON_POPUP);
   controller.AddState<LocationInfoState>(LOCATION_INFO);
-  // controller.AddState<LevelDetailsState>(LEVEL_DETAILS);
-  // controller.AddState<LevelInfoPointState>(LEVEL_SELECT_INFO);
+  controller.AddState<LevelDetailsState>(LEVEL_DETAILS);
+  controller.AddState<LevelInfoPointState>(LEVEL_SELECT_INFO);
   controller.AddState<InGamePauseState>(INGAME_PAUSED);
   controller.AddState<EndlessGamePauseState>(ENDLESS_PAUSED);
   controller.AddState<YesNoPopupState>(YES_NO_POPUP);

@@ -2,6 +2,7 @@
 
 #include "engine/core/fields.h"
 #include "menus/endless/endless_menu.h"
+#include "menus/maps/level_details.h"
 #include "menus/maps/level_select.h"
 #include "menus/maps/location_view.h"
 #include "menus/overlays/debug_settings.h"
@@ -10,6 +11,7 @@
 #include "menus/popups/confirmation_popups.h"
 #include "menus/popups/cta_popups.h"
 #include "menus/popups/message_popups.h"
+#include "menus/story/info_point.h"
 #include "menus/title/title_screen.h"
 #include "menus/widgets/animate_even_when_paused.h"
 #include "menus/widgets/callout_marker.h"
@@ -40,7 +42,9 @@ void RegisterMenusTypes() {
   Register<EnvironmentContainer>();
   Register<IconStatus>();
   Register<ImageFit>();
+  Register<LevelDetailsScreen>();
   Register<LevelIcon>();
+  Register<LevelInfoPointScreen>();
   Register<LevelLoader>();
   Register<LevelSelectScreen>();
   Register<LevelSelectZone>();

@@ -158,6 +158,11 @@ Routine LevelSelectState::OpenWhatFollows(float delay, bool skippingInfoPoint) {
   }
 }
 
+// A reward that is still counting up may call this after the map has been left.
+void LevelSelectState::RecheckAnimations() {
+  if (Active && _zone) FillZone(UvroController().currentZone, -1, true);
+}
+
 void LevelSelectState::LevelSelected(int index) {
   if (Select(index, 0)) UvroController().PushSubState(GameStates::LEVEL_DETAILS);
 }

@@ -29,7 +29,7 @@ class LevelSelectState : public MapState {
   // `skippingInfoPoint`: an unread information point has opened together with the level after it.
   Routine HandleAnimations(int zone, float delay, bool skippingInfoPoint);
   Routine OpenWhatFollows(float delay, bool skippingInfoPoint);
-  void RecheckAnimations() { FillZone(UvroController().currentZone, -1, true); }
+  void RecheckAnimations();
 
   void LevelSelected(int index);
   void InfoSelected(int index);
