@@ -10,6 +10,11 @@
 #include "menus/popups/confirmation_popups.h"
 #include "menus/popups/cta_popups.h"
 #include "menus/popups/message_popups.h"
+#include "menus/shop/feather_shop.h"
+#include "menus/shop/loot_box.h"
+#include "menus/shop/old_shop.h"
+#include "menus/shop/outfit.h"
+#include "menus/shop/store.h"
 #include "menus/story/info_point.h"
 #include "menus/title/title_screen.h"
 #include "runs/quiz/question_popup_state.h"
@@ -38,11 +43,11 @@ void AddGameStates(UvroMenusController& controller) {
   // controller.AddState<LeaderboardsState>(LEADERBOARDS);
   controller.AddState<GameOverState>(GAME_OVER);
   // controller.AddState<PlayerDataState>(PLAYER_DATA);
-  // controller.AddState<IAPStoreState>(IAP_STORE);
+  controller.AddState<IAPStoreState>(IAP_STORE);
   controller.AddState<SettingsState>(SETTINGS);
   controller.AddState<ResourcesState>(RESOURCES);
-  // controller.AddState<CharactersState>(CHARACTERS);
-  // controller.AddState<ShopState>(SHOP);
+  controller.AddState<CharactersState>(CHARACTERS);
+  controller.AddState<ShopState>(SHOP);
   controller.AddState<DebugSettingsState>(DEBUG_SETTINGS);
   // controller.AddState<NewsPopupState>(NEWS_POPUP);
   // controller.AddState<ComingSoonPopupState>(COMING_SOON_POPUP);
@@ -59,13 +64,13 @@ void AddGameStates(UvroMenusController& controller) {
   // controller.AddState<ShareScoreState>(SHARE_SCORE);
   controller.AddState<QuestionPopupState>(QUESTION_POPUP);
   // controller.AddState<ZibblePopupState>(ZIBBLE_POPUP);
-  // controller.AddState<CustomizeState>(CUSTOMIZE);
-  // controller.AddState<NewShopState>(NEW_SHOP);
+  controller.AddState<CustomizeState>(CUSTOMIZE);
+  controller.AddState<NewShopState>(NEW_SHOP);
   controller.AddState<YesNoShopPopupState>(YES_NO_SHOP_POPUP);
   controller.AddState<PowerupPopupState>(POWERUP_POPUP);
   controller.AddState<CTARatingReviewPopupState>(CTA_RATING_REVIEW_POPUP);
-  // controller.AddState<YesNoIAPStorePopupState>(YES_NO_IAP_STORE_POPUP);
-  // controller.AddState<LootBoxPopupState>(LOOT_BOX);
+  controller.AddState<YesNoIAPStorePopupState>(YES_NO_IAP_STORE_POPUP);
+  controller.AddState<LootBoxPopupState>(LOOT_BOX);
 }
 
 }  // namespace Uvro

@@ -4,6 +4,7 @@
 #include "data/config/zone_list.h"
 #include "data/cosmetics/appearance_manager.h"
 #include "data/cosmetics/character_appearance.h"
+#include "data/cosmetics/material_switchers.h"
 #include "data/cta/cta_manager.h"
 #include "data/powerups/powerups.h"
 #include "data/save/save_load_manager.h"
@@ -33,6 +34,8 @@ void RegisterDataTypes() {
   Register<TorrikAccessoryAsset>();
   Register<TorrikAppearanceManager>();
   Register<TorrikCTAManager>();
+  Register<TorrikMaterialHack>();
+  Register<TorrikMaterialHackStandalone>();
   Register<TorrikPowerupAsset>();
   Register<TorrikPowerupManager>();
   Register<TorrikSkinAsset>();

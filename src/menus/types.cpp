@@ -11,6 +11,11 @@
 #include "menus/popups/confirmation_popups.h"
 #include "menus/popups/cta_popups.h"
 #include "menus/popups/message_popups.h"
+#include "menus/shop/feather_shop.h"
+#include "menus/shop/loot_box.h"
+#include "menus/shop/old_shop.h"
+#include "menus/shop/outfit.h"
+#include "menus/shop/store.h"
 #include "menus/story/info_point.h"
 #include "menus/title/title_screen.h"
 #include "menus/widgets/animate_even_when_paused.h"
@@ -30,9 +35,11 @@ void RegisterMenusTypes() {
   Register<AnimationEventForwarder>();
   Register<CalloutMarkerUI>();
   Register<CopyTextManager>();
+  Register<CharactersScreen>();
   Register<CreditsScreen>();
   Register<CTAPopupScreen>();
   Register<CTARatingReviewPopupScreen>();
+  Register<CustomizeScreen>();
   Register<DebugSettingsScreen>();
   Register<DetectTouchButton>();
   Register<HighscoreUI>();
@@ -53,15 +60,29 @@ void RegisterMenusTypes() {
   Register<LocationViewScreen>();
   Register<MainMenu>();
   Register<OpenURL>();
+  Register<IAPStoreScreen>();
+  Register<LootBoxPopupScreen>();
+  Register<NewShopAccessoryButton>();
+  Register<NewShopBonusProgress>();
+  Register<NewShopBuyPowerupButton>();
+  Register<NewShopScreen>();
+  Register<NewShopSkinButton>();
+  Register<NewShopUpgradePowerupButton>();
+  Register<NewShopUpgradeProgressBar>();
+  Register<NewShopUpgradeProgressBarSegment>();
   Register<PowerupPopupScreen>();
   Register<ResourcesScreen>();
   Register<SettingsScreen>();
+  Register<ShopScreen>();
   Register<SimplePopup>();
   Register<SnapSwipe>();
   Register<StandaloneDonateButton>();
   Register<StartButton>();
   Register<TitleScreen>();
+  Register<TorrikAppearanceAccessoryButton>();
+  Register<TorrikAppearanceSkinButton>();
   Register<UVROPopupScreen>();
+  Register<YesNoIAPStorePopup>();
   Register<YesNoPopup>();
   Register<YesNoShopPopup>();
 }

@@ -145,7 +145,6 @@ TEST_F(Overlays, TheResourceBarFollowsItsBoardWhileItIsShown) {
   resourcesBlackboard().Broadcast<UpdateFeathersAndRimuMsg>();
   EXPECT_EQ(bar.featherCount->text, "4321");
   Open(RESOURCES);
-  game.log.AllowError("unknown state: CUSTOMIZE");
   game.Play("expect 4322 \n tap characterButton \n wait 0.1");
   EXPECT_FALSE(bar.pointer->ActiveSelf());
   EXPECT_EQ(Preferences::GetString(Constants::FirstPurchase), "NO");

@@ -3,6 +3,7 @@
 #include "engine/core/fields.h"
 #include "shell/common/audio_manager.h"
 #include "shell/common/detect_touch.h"
+#include "shell/common/flourishes.h"
 #include "shell/common/loading_bar.h"
 #include "shell/common/sound_components.h"
 
@@ -14,11 +15,13 @@ void RegisterShellCommonTypes() {
   Register<AssignOutputChannel>();
   Register<AudioManager>();
   Register<ButtonInteractionSound>();
+  Register<ConfettiBurst>();
   Register<CountdownSound>();
   Register<DetectTouch>();
   Register<DetectTouchInteractionSound>();
   Register<LoadingBar>();
   Register<PlaySoundCaller>();
+  Register<PopIn>();
   Register<SliderInteractionSound>();
 }
 

@@ -1,0 +1,241 @@
+#include "menus/shop/old_shop.h"
+
+#include <charconv>
+
+#include "data/save/save_load_manager.h"
+#include "engine/net/web.h"
+#include "engine/storage/preferences.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/cloud/playfab_manager.h"
+#include "shell/common/helpers.h"
+
+namespace Uvro {
+namespace {
+
+struct Price {
+  const char* titleKey;
+  const char* cacheKey;
+  int fallback;
+};
+
+constexpr Price kGold{"goldTorrikPrice", Constants::SavedGoldTorrikCost, Constants::DefaultGoldTorrikCost};
+constexpr Price kSilver{"silverTorrikPrice", Constants::SavedSilverTorrikCost, Constants::DefaultSilverTorrikCost};
+constexpr Price kSeed{"rimuX1Price", Constants::SavedRimuCost, Constants::DefaultRimuCost};
+constexpr Price kThreeSeeds{"rimuX3Price", Constants::SavedRimu3XCost, Constants::DefaultRimu3XCost};
+constexpr int kShopsOwnGoldFallback = 20000;  // lower than the one that the characters screen caches
+constexpr float kTextSeconds = 1;
+
+// None unless the title data holds a whole number that is not negative.
+std::optional<int> CloudPrice(const ShopStateParams& params, const Price& price) {
+  if (!params.shopData || !params.shopData->contains(price.titleKey)) return std::nullopt;
+  const std::string& text = params.shopData->at(price.titleKey);
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || number < 0) return std::nullopt;
+  return number;
+}
+
+// Stores the fallback when nothing is cached.
+int CachedPrice(const Price& price) {
+  const int cached = Helpers::LoadCachedInt(price.cacheKey, price.fallback);
+  Preferences::SetInt(price.cacheKey, cached);
+  return cached;
+}
+
+}  // namespace
+
+void ShopScreen::Describe(Fields& f) {
+  MenuScreen::Describe(f);
+  f("silverTorrikButton", silverTorrikButton);
+  f("goldTorrikButton", goldTorrikButton);
+  f("rimuSeedBundle", rimuSeedBundle);
+  f("closeButton", closeButton);
+  f("silverTorrikCost", silverTorrikCost);
+  f("goldTorrikCost", goldTorrikCost);
+  f("rimuSeedCost", rimuSeedCost);
+  f("rimuSeedThreeCost", rimuSeedThreeCost);
+  f("silverCheckmark", silverCheckmark);
+  f("goldCheckmark", goldCheckmark);
+  f("availableFeathersColor", availableFeathersColor);
+  f("notEnoughFeathersColor", notEnoughFeathersColor);
+  f("goldTorrikAnimatedText", goldTorrikAnimatedText);
+  f("silverTorrikAnimatedText", silverTorrikAnimatedText);
+  f("rimuAnimatedText", rimuAnimatedText);
+  f("goldTorrikPurchased", goldTorrikPurchased);
+  f("silverTorrikPurchased", silverTorrikPurchased);
+}
+
+void ShopState::OnEnter() {
+  UvroController().PopSubState(GameStates::SETTINGS);
+  _resourcesSc = FindComponent<ResourcesScreen>();
+  if (_resourcesSc) _resourcesSc->characterButton->interactable = false;
+  ReadPrices();
+  Wire(_shopSc->goldTorrikButton,
+       [this] { BuySkin("Gold", Constants::HasGoldTorrik, _goldTorrikPrice, _shopSc->goldTorrikAnimatedText); });
+  Wire(_shopSc->silverTorrikButton, [this] {
+    BuySkin("Silver", Constants::HasSilverTorrik, _silverTorrikPrice, _shopSc->silverTorrikAnimatedText);
+  });
+  Wire(_shopSc->rimuSeedBundle, [this] { BuySeed(); });
+  Wire(_shopSc->closeButton, [this] { Close(); });
+  RefreshOffers();
+  ShopStateBase::OnEnter();
+}
+
+void ShopState::OnExit() {
+  if (_currentTextAnimation) _currentTextAnimation->SetActive(false);  // its routine ends with the state
+  UvroController().PushSubState(GameStates::SETTINGS);
+  if (_resourcesSc) _resourcesSc->characterButton->interactable = true;
+  ShopStateBase::OnExit();
+}
+
+void ShopState::ReadPrices() {
+  const auto params = FindParameter<ShopStateParams>().value_or(ShopStateParams());
+  const auto gold = CloudPrice(params, kGold), silver = CloudPrice(params, kSilver), seed = CloudPrice(params, kSeed);
+  const bool fromCloud = gold && silver && seed && Helpers::InternetAvailable();
+  if (!fromCloud) {
+    Log::Info("Setting prices from Cache / No internet connection");
+    CachedPrice(kThreeSeeds);
+  }
+  _goldTorrikPrice = fromCloud ? *gold : CachedPrice({kGold.titleKey, kGold.cacheKey, kShopsOwnGoldFallback});
+  _silverTorrikPrice = fromCloud ? *silver : CachedPrice(kSilver);
+  _rimuSinglePrice = fromCloud ? *seed : CachedPrice(kSeed);
+}
+
+void ShopState::RefreshOffers() {
+  const ShopScreen& screen = *_shopSc;
+  const auto showPrice = [&](Text& label, int price) {
+    label.text = std::to_string(price);
+    label.color = Save().GetFeathers() >= price ? screen.availableFeathersColor : screen.notEnoughFeathersColor;
+  };
+  showPrice(*screen.goldTorrikCost, _goldTorrikPrice);
+  showPrice(*screen.silverTorrikCost, _silverTorrikPrice);
+  showPrice(*screen.rimuSeedCost, _rimuSinglePrice);
+
+  const auto showOwnership = [](const char* flag, Button& buy, SceneObject& check, SceneObject& purchased) {
+    const bool owned = Preferences::GetInt(flag) != 0;
+    buy.SetActive(!owned);
+    check.SetActive(owned);
+    purchased.SetActive(owned);
+  };
+  showOwnership(Constants::HasGoldTorrik, *screen.goldTorrikButton, *screen.goldCheckmark, *screen.goldTorrikPurchased);
+  showOwnership(Constants::HasSilverTorrik, *screen.silverTorrikButton, *screen.silverCheckmark,
+                *screen.silverTorrikPurchased);
+}
+
+// The balance is read anew each time: the store may have changed it since the entry.
+bool ShopState::Pay(int price) {
+  const int feathers = Save().GetFeathers();
+  if (feathers < price) {
+    UvroController().PushSubState(
+        GameStates::SIMPLE_POPUP,
+        SimplePopupStateParameters("NOT ENOUGH FEATHERS TO COMPLETE PURCHASE!", "CLOSE", {}, true));
+    return false;
+  }
+  if (Preferences::HasKey(Constants::TotalFeathersSpent)) {
+    const int64_t spent = int64_t{Preferences::GetInt(Constants::TotalFeathersSpent)} + price;
+    const auto total = static_cast<int>(std::min<int64_t>(spent, std::numeric_limits<int>::max()));
+    Preferences::SetInt(Constants::TotalFeathersSpent, total);
+    AnalyticsManager::Instance().SendEvent(
+        fmt::format("TotalFeathersSpent:{}:{}", PlayFabManager::Instance->PlayFabID, total));
+  }
+  Save().SetFeatherAmount(feathers - price);
+  return true;
+}
+
+void ShopState::BuySkin(std::string_view metal, const char* flag, int price, Ref<SceneObject> text) {
+  if (Pay(price)) {
+    Preferences::SetInt(flag, 1);
+    Announce(std::move(text));
+    if (Preferences::GetString(Constants::FirstPurchase) == "YES") {
+      Preferences::SetString(Constants::FirstPurchase, "SHOW");
+    }
+    Report(fmt::format("Torrik{}Skin", metal), fmt::format("Torrik_{}_Skin_Purchase", metal),
+           fmt::format("{}Torrik", metal), "TorrikSkin", price);
+  }
+  RefreshOffers();
+  RefreshResourceBar();
+}
+
+void ShopState::BuySeed() {
+  if (Pay(_rimuSinglePrice)) {
+    Save().AddBoughtPowerupAmount(TorrikPowerupType::RimuSeed, 1);
+    Announce(_shopSc->rimuAnimatedText);
+    Report("RimuSeedsx1", "Single_Rimu_Purchase", "SingleRimu", "RimuSeeds", _rimuSinglePrice);
+  }
+  RefreshOffers();
+  RefreshResourceBar();
+}
+
+void ShopState::Announce(Ref<SceneObject> text) {
+  // The last purchase's text may still show, and its routine is about to be stopped.
+  if (_currentTextAnimation) _currentTextAnimation->SetActive(false);
+  _currentTextAnimation = std::move(text);
+  Play(AudioClips::CoinSound);
+  UvroController().PushSubState(GameStates::SIMPLE_POPUP,
+                                SimplePopupStateParameters(
+                                    "PURCHASE SUCCESSFUL!", "CLOSE", [this] { StartTextAnimation(); }, true));
+}
+
+void ShopState::Report(std::string_view legacyName, const std::string& id, const std::string& product,
+                       const std::string& family, int price) const {
+  AnalyticsManager::Instance().SendEvent(
+      fmt::format("ShopPurchase:{}:{}", legacyName, PlayFabManager::Instance->PlayFabID));
+  if (UvroController().config->debugSettings->useFirebase) ReportPurchase(id, product, family, price);
+}
+
+void ShopState::StartTextAnimation() {
+  _animatedTextRoutine.Stop();
+  _animatedTextRoutine = StartRoutine(AnimateText(_currentTextAnimation));
+}
+
+Routine ShopState::AnimateText(Ref<SceneObject> text) {
+  text->SetActive(true);
+  co_await Seconds(kTextSeconds);
+  text->SetActive(false);
+}
+
+void CharactersScreen::Describe(Fields& f) {
+  MenuScreen::Describe(f);
+  f("normalTorrikButton", normalTorrikButton);
+  f("silverTorrikButton", silverTorrikButton);
+  f("goldTorrikButton", goldTorrikButton);
+  f("goldTorrikBackground", goldTorrikBackground);
+  f("silverTorrikBackground", silverTorrikBackground);
+  f("normalTorrikBackground", normalTorrikBackground);
+  f("normalTorrikCheck", normalTorrikCheck);
+  f("silverTorrikCheck", silverTorrikCheck);
+  f("goldTorrikCheck", goldTorrikCheck);
+  f("selectedSprite", selectedSprite);
+  f("unselectedSprite", unselectedSprite);
+  f("lockedSprite", lockedSprite);
+  f("closeButton", closeButton);
+}
+
+void CharactersState::OnEnter() {
+  needsSettings = true;
+  Preferences::SetInt("HAS_NORMAL_TORRIK", 1);
+  Wire(_charactersSc->closeButton, [this] { Close(); });
+  UvroController().PopSubState(GameStates::SETTINGS);
+  if (Web::IsReachable() && Helpers::InternetAvailable()) {
+    const auto answered = WhileAlive(this, [this](ShopStateParams params) {
+      _shopParams = std::move(params);
+      CachePrices();
+    });
+    PlayFabManager::Instance->GetTitleData([answered](const auto& result) { answered(ShopStateParams{result.Data}); },
+                                           [answered](const auto&) { answered(ShopStateParams()); });
+  }
+  ShopStateBase::OnEnter();
+}
+
+void CharactersState::OnExit() {
+  if (needsSettings) UvroController().PushSubState(GameStates::SETTINGS);
+  ShopStateBase::OnExit();
+}
+
+void CharactersState::CachePrices() {
+  for (const Price& price : {kGold, kSilver, kSeed, kThreeSeeds}) {
+    Preferences::SetInt(price.cacheKey, CloudPrice(_shopParams, price).value_or(CachedPrice(price)));
+  }
+}
+
+}  // namespace Uvro

@@ -1,0 +1,54 @@
+// Decoration for any screen. It runs in real time and leaves the game's random numbers alone.
+#pragma once
+
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/render/scatter_random.h"
+
+namespace Engine {
+class Sprite;
+}
+
+namespace Uvro {
+
+// Throws pieces up from the middle of its object's rectangle. The theme has it as ui/theme/confetti.
+class ConfettiBurst : public Component {
+ public:
+  int count = 70;
+  Vec2 speed{900, 2300};  // the ranges to pick from
+  Vec2 size{22, 40};
+  Vec2 life{1.3f, 2.1f};
+  float spread = 60;  // degrees to either side of straight up
+  float gravity = 1700;
+  std::vector<Color> colors;
+  std::shared_ptr<Sprite> sprite;  // without one, strips of paper that flutter
+
+  void Play();
+
+  void Describe(Fields& f) override;
+  void OnFrame() override;
+  void OnDisabled() override;
+
+ private:
+  struct Piece {
+    Ref<SceneObject> object;
+    Vec3 velocity;
+    float spin, life;
+  };
+
+  std::vector<Piece> pieces_;
+  ScatterRandom random_;
+};
+
+// Grows its widget from nothing whenever it is shown, each a moment after the sibling before it.
+class PopIn : public Component {
+ public:
+  float delay = 0;
+  float stagger = 0.04f;
+
+  void Describe(Fields& f) override;
+  void OnEnabled() override;
+};
+
+}  // namespace Uvro
