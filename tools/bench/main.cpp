@@ -1,0 +1,202 @@
+// The game's speed and memory, measured on the real content at 540 x 960 with the self-playing runner at the keys.
+// A frame's time runs from its start until it is really drawn; the runner's own thinking is left out.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <numeric>
+
+#include "app/command_line.h"
+#include "drive/autoplay.h"
+#include "engine/backends/gpu.h"
+#include "runner/track/track_manager.h"
+
+namespace {
+
+using namespace Engine;
+using Steady = std::chrono::steady_clock;
+
+constexpr int kFramesPerMinute = 3600;
+constexpr std::string_view kFirstFrameOnly = "--first-frame-only";
+
+double MillisecondsSince(Steady::time_point start) {
+  return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+}
+
+double ResidentMegabytes() {
+  double size = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> size >> resident;
+  return resident * static_cast<double>(getpagesize()) / 1e6;
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) * 1024 / 1e6;
+}
+
+double Percentile(std::vector<double> values, double share) {
+  std::ranges::sort(values);
+  return values.at(static_cast<size_t>(share * static_cast<double>(values.size() - 1)));
+}
+
+struct ScratchFolder {
+  std::string path = (std::filesystem::temp_directory_path() / "pellowin-bench-XXXXXX").string();
+
+  ScratchFolder() {
+    if (!mkdtemp(path.data())) throw FileError("cannot make " + path);
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path); }
+};
+
+class StampingClock : public VirtualClock {
+ public:
+  Steady::time_point frameStart;
+
+  void AwaitFrame(int rate) override {
+    VirtualClock::AwaitFrame(rate);
+    frameStart = Steady::now();
+  }
+};
+
+class Game {
+ public:
+  explicit Game(bool drawn) : application_(Options(), MakeBackends(drawn)) { application_.Start(); }
+
+  // Plays that many frames of the run and gives the time of each.
+  std::vector<double> Play(int frames) {
+    Backends& backends = application_.GetBackends();
+    std::vector<double> times;
+    for (int frame = 0; frame < frames; ++frame) {
+      runner_.Step();
+      backends.gpu->Finish();
+      times.push_back(MillisecondsSince(static_cast<StampingClock&>(*backends.clock).frameStart));
+      if (Drive::Driver::State() == "GAME_OVER") throw Drive::DriveError("the run ended early");
+    }
+    return times;
+  }
+
+  Drive::Driver player;
+
+ private:
+  AppOptions Options() const { return Uvro::CommandLine{.dataFolder = folder_.path}.GameOptions(); }
+  static Backends MakeBackends(bool drawn) {
+    Backends backends = (drawn ? Backends::Offscreen : Backends::Null)(Uvro::CommandLine().size);
+    backends.clock = std::make_unique<StampingClock>();
+    return backends;
+  }
+
+  ScratchFolder folder_;
+  Application application_;
+  Drive::Autoplayer runner_{player};
+};
+
+void Frame(benchmark::State& state, const std::string& environment) {
+  for (auto _ : state) {
+    Game game(true);
+    game.player.Start("endless " + environment);
+    const auto times = game.Play(kFramesPerMinute);
+    state.counters["median_ms"] = Percentile(times, 0.5);
+    state.counters["p99_ms"] = Percentile(times, 0.99);
+    state.counters["worst_ms"] = Percentile(times, 1);
+    state.counters["process_peak_MB"] = PeakMegabytes();
+  }
+}
+
+// In a new process, so that loading the program and its libraries counts.
+void StartToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    ScratchFolder folder;
+    std::string program = "/proc/self/exe", flag(kFirstFrameOnly);
+    char* arguments[] = {program.data(), flag.data(), folder.path.data(), nullptr};
+    const auto start = Steady::now();
+    pid_t child = 0;
+    int status = 1;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments, environ) == 0) waitpid(child, &status, 0);
+    state.SetIterationTime(MillisecondsSince(start) / 1000);
+    if (status != 0) state.SkipWithError("the game did not start");
+  }
+}
+
+[[noreturn]] void DrawFirstFrame(const char* dataFolder) {
+  const Uvro::CommandLine commandLine{.dataFolder = dataFolder};
+  Application application(commandLine.GameOptions(), Backends::Real({.size = commandLine.size, .offscreen = true}));
+  application.Start();
+  application.RunFrame();
+  application.GetBackends().gpu->Finish();
+  std::_Exit(0);
+}
+
+void RunWithoutDrawing(benchmark::State& state) {
+  const auto pooled = [] { return Uvro::TrackManager::instance()->multiPooler->InstancesMade(); };
+  for (auto _ : state) {
+    Game game(false);
+    game.player.Start("endless forest");
+    game.Play(10 * kFramesPerMinute);
+    const int warm = pooled();
+    const auto times = game.Play(5 * kFramesPerMinute);
+    state.counters["times_real_time"] = 5 * 60'000 / std::accumulate(times.begin(), times.end(), 0.0);
+    state.counters["pooled_at_minute_10"] = warm;
+    state.counters["pooled_at_minute_15"] = pooled();
+  }
+}
+
+void ReportGrowth(benchmark::State& state, const std::function<std::vector<double>()>& play, int early, int late) {
+  for (int round = 1; round <= late; ++round) {
+    const double median = Percentile(play(), 0.5);
+    if (round != early && round != late) continue;
+    state.counters[fmt::format("MB_at_{:02}", round)] = ResidentMegabytes();
+    state.counters[fmt::format("median_ms_at_{:02}", round)] = median;
+  }
+}
+
+void GrowthOverMinutes(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game(true);
+    game.player.Start("endless forest");
+    ReportGrowth(
+        state, [&] { return game.Play(kFramesPerMinute); }, 5, 30);
+  }
+}
+
+void GrowthOverLevelLoads(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game(true);
+    game.player.Start("forest 0");
+    const auto playAndRestart = [&] {
+      const auto times = game.Play(300);
+      game.player.Run("key P \n until INGAME_PAUSED \n tap RestartButton \n until YES_NO_POPUP \n tap yes \n wait 9");
+      return times;
+    };
+    ReportGrowth(state, playAndRestart, 5, 50);
+  }
+}
+
+void Once(benchmark::internal::Benchmark* entry) { entry->Iterations(1)->Unit(benchmark::kSecond); }
+
+BENCHMARK(StartToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frame, forest, "forest")->Apply(Once);
+BENCHMARK_CAPTURE(Frame, coastline, "coastline")->Apply(Once);
+BENCHMARK_CAPTURE(Frame, city, "city")->Apply(Once);
+BENCHMARK_CAPTURE(Frame, docks, "dock")->Apply(Once);
+BENCHMARK(RunWithoutDrawing)->Apply(Once);
+BENCHMARK(GrowthOverLevelLoads)->Apply(Once);
+BENCHMARK(GrowthOverMinutes)->Apply(Once);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc == 3 && argv[1] == kFirstFrameOnly) DrawFirstFrame(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+  } catch (const std::exception& failure) {
+    fmt::print(stderr, "pellowin_bench: {}\n", failure.what());
+    return 1;
+  }
+}
