@@ -1,0 +1,330 @@
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "clients/local/stand_in.h"
+#include "clients/service.h"
+#include "data/constants.h"
+#include "engine/net/web.h"
+#include "engine/storage/preferences.h"
+#include "menus/maps/level_icon.h"
+#include "menus/maps/location_view.h"
+#include "road_app.h"
+#include "services/cloud/playfab_manager.h"
+
+namespace Testing {
+namespace {
+
+using enum GameStates;
+using testing::ElementsAre;
+
+// One letter a stop: Locked, Open, Won, Perfect, Ready to complete; in lower case while it changes to that.
+std::string Stops() {
+  constexpr std::pair<const char*, char> kLetters[] = {{"locked", 'L'},     {"unlocked", 'O'},  {"completed", 'W'},
+                                                       {"perfect", 'P'},    {"ready", 'R'},     {"opening", 'o'},
+                                                       {"completing", 'w'}, {"perfecting", 'p'}};
+  std::string stops;
+  for (const auto& icon : FindComponent<LevelSelectZone>()->levels) {
+    const AnimatorId state = icon->Object().GetInChildren<Animator>()->CurrentState().shortNameHash;
+    for (const auto& [name, letter] : kLetters) stops.append(state == name ? 1 : 0, letter);
+  }
+  return stops;
+}
+
+std::string ZoneWithPin() {
+  for (LocationButton* button : FindComponents<LocationButton>()) {
+    if (button->current->ActiveSelf()) return button->Object().name;
+  }
+  return "none";
+}
+
+void Answer(const std::string& call, Web::Handler handler) {
+  Web::Route(std::string(Clients::kStandInAddress) + "/Client/" + call, std::move(handler));
+}
+
+WebReply Success(const Json& data) { return {.status = 200, .body = Json{{"code", 200}, {"data", data}}.dump()}; }
+
+struct Maps : Road {
+  // Plays the level as far as the menus know, and returns as the score card does.
+  void ComeBackFrom(int level, LevelProgress result, bool wasEndLevel = false) {
+    game.Play(fmt::format("tap level{} \n until LEVEL_DETAILS", level));
+    game.Play(std::string("tap ") + (CanTap("playButton2") ? "playButton2" : "playButton3") + "\n until INGAME");
+    Menus().PopSubState(SETTINGS);
+    Menus().PopSubState(RESOURCES);
+    PlayerData::instance().SetLevelProgress(Menus().currentZone, Menus().currentLevel, result, true);
+    Menus().ChangeState(LEVEL_SELECT, LevelSelectStateParameters{.wasEndLevel = wasEndLevel});
+    game.Play("wait 0.2");
+  }
+  void ReachLastLevel(bool letters) {
+    ReachTitle();
+    WinUpTo(1, 11, letters);
+    WinUpTo(2, 11, letters);
+    WinUpTo(3, 10, letters);
+    ReachIsland();
+    EnterZone("city");
+  }
+};
+
+TEST_F(Maps, TheTitleSendsANewPlayerToTheTutorial) {
+  game.Play("until TITLE_SCREEN");
+  EXPECT_FALSE(CanTap("startButton"));
+  Menus().currentZone = 2;
+  game.Play("wait 1 \n tap startButton \n until INGAME");
+  EXPECT_TRUE(Asked<InGameStateParameters>().firstTry);
+  EXPECT_EQ(Menus().currentZone, 0);
+  EXPECT_EQ(Preferences::GetInt(Constants::GameComplete, -1), 0);
+}
+
+TEST_F(Maps, TheTitleTurnsOnlyWhollyFinishedZonesIntoEndlessUnlocks) {
+  game.Play("until TITLE_SCREEN");
+  WinUpTo(1, 11);
+  WinUpTo(2, 10);
+  PlayerData::instance().SetLevelProgress(3, 10, {}, false);
+  Preferences::SetInt(Constants::AllUvroStars, 1);
+  ReachTitle();
+  EXPECT_EQ(Preferences::GetInt("UI_LevelSelect_Coastline"), 1);
+  EXPECT_EQ(Preferences::GetInt("UI_LevelSelect_City", -1), 0) << "one entry short";
+  EXPECT_EQ(Preferences::GetInt(Constants::GameComplete, -1), 0) << "the last entry is not won";
+  EXPECT_EQ(Preferences::GetInt(Constants::AllUvroStars), 1);
+}
+
+TEST_F(Maps, WhatIsClosedOnTheIslandLeadsNowhere) {
+  ReachIsland();
+  EXPECT_EQ(ZoneWithPin(), "forest");
+  game.Play("tap coastline \n tap city \n key Escape \n wait 2");
+  EXPECT_EQ(Drive::Driver::State(), "LOCATION_VIEW");
+  game.Play("tap endlessButton \n expect COMPLETE ALL THE FOREST QUEST LEVELS TO UNLOCK ENDLESS MODE \n tap confirm");
+  EXPECT_FALSE(IsOpen(ENDLESS_MENU));
+  game.Play("tap rimuInfo \n expect The Old Rimu \n key Escape");
+  EXPECT_FALSE(IsOpen(LOCATION_INFO));
+}
+
+TEST_F(Maps, EscapeClosesOneThingAtATime) {
+  ReachIsland();
+  EnterZone("forest");
+  game.Play("tap level1 \n wait 0.5");
+  EXPECT_FALSE(IsOpen(LEVEL_DETAILS)) << "locked";
+  game.Play("tap level0 \n expect LEVEL 1 \n expect Collect all UVRO letters \n key Escape \n wait 1");
+  EXPECT_FALSE(IsOpen(LEVEL_DETAILS));
+  game.Play("tap openSettingsButton \n wait 0.5 \n key Escape \n wait 1");
+  EXPECT_EQ(Drive::Driver::State(), "LEVEL_SELECT");
+  game.Play("key Escape \n wait 0.1 \n key Escape \n until LOCATION_VIEW");
+  EXPECT_FALSE(Scenes::Find("UI_LevelSelect_Forest"));
+}
+
+TEST_F(Maps, AWinIsPlayedBackOnceAndOpensWhatFollows) {
+  ReachIsland();
+  EnterZone("forest");
+  EXPECT_EQ(Stops(), "OLLLLLLLLLL");
+  ComeBackFrom(0, {});
+  EXPECT_EQ(Stops(), "OLLLLLLLLLL") << "lost";
+
+  ComeBackFrom(0, {.missionCompleted = true});
+  EXPECT_EQ(Stops(), "wLLLLLLLLLL");
+  game.Play("wait 1");
+  EXPECT_EQ(Stops(), "woLLLLLLLLL");
+
+  ComeBackFrom(1, {.missionCompleted = true, .uvroLettersCompleted = true});
+  game.Play("wait 1");
+  EXPECT_EQ(Stops(), "WpoLLLLLLLL") << "the information point first";
+  game.Play("wait 1.3");
+  EXPECT_EQ(Stops(), "WPOoLLLLLLL");
+
+  ComeBackFrom(0, {.missionCompleted = true});
+  EXPECT_EQ(Stops(), "WPOOLLLLLLL") << "won before";
+  ComeBackFrom(0, {.missionCompleted = true, .uvroLettersCompleted = true});
+  EXPECT_EQ(Stops(), "pPOOLLLLLLL");
+
+  game.Relaunch();
+  ReachIsland();
+  game.Play("tap forest \n until LEVEL_SELECT");
+  EXPECT_EQ(Stops(), "PPOOLLLLLLL");
+}
+
+TEST_F(Maps, FinishingAZoneLeadsIntoTheNextByItself) {
+  ReachIsland();
+  WinUpTo(1, 10);
+  EnterZone("forest");
+  ComeBackFrom(10, {.missionCompleted = true});
+  game.Play("until LOCATION_VIEW");
+  EXPECT_EQ(ZoneWithPin(), "none");
+  EXPECT_FALSE(CanTap("forest") || CanTap("openSettingsButton"));
+  game.Play(
+      "until LEVEL_SELECT \n expect YOU HAVE UNLOCKED ENDLESS MODE FOR FOREST! \n tap confirm \n expect COASTLINE");
+  EXPECT_TRUE(Slot().GetCalloutMark(Constants::CALLOUT_ENDLESS));
+
+  game.Play("wait 2 \n tap backButton \n until LOCATION_VIEW \n wait 4");
+  EXPECT_EQ(ZoneWithPin(), "coastline");
+  game.Play("tap endlessButton \n until ENDLESS_MENU");
+  EXPECT_FALSE(Slot().GetCalloutMark(Constants::CALLOUT_ENDLESS));
+}
+
+TEST_F(Maps, TheEndOfTheGameIsCelebratedWhereItCanBeSeen) {
+  ReachLastLevel(true);
+  PlayerData::instance().madePledge = true;
+  ComeBackFrom(10, {.missionCompleted = true, .uvroLettersCompleted = true}, true);
+  game.Play("wait 5 \n expect ENDLESS MODE FOR CITY! \n tap confirm");
+  game.Play("wait 1 \n expect ENDLESS MODE FOR DOCKS! \n tap confirm \n until LOCATION_VIEW \n wait 1");
+  EXPECT_EQ(Preferences::GetInt(Constants::AllUvroStars), 1);
+  EXPECT_EQ(game.log.Count("True from 24 total levels"), 1);
+  EXPECT_EQ(ZoneWithPin(), "none");
+  EXPECT_TRUE(CanTap("city") && CanTap("openSettingsButton"));
+}
+
+TEST_F(Maps, TheLastLevelAsksForAPledgeUntilItIsMade) {
+  ReachLastLevel(false);
+  const auto answer = [this](bool success) {
+    game.Play(std::string("tap ") + (CanTap("playButton2") ? "playButton2" : "playButton3"));
+    ASSERT_TRUE(IsOpen(TWITTER_PLEDGE));
+    Menus().PopSubState(TWITTER_PLEDGE);
+    Asked<TwitterPledgeParameters>().pledgeComplete(success, PledgeSocialTarget::Twitter);
+  };
+  game.Play("tap level10 \n until LEVEL_DETAILS \n expect LEVEL 8");
+  answer(false);
+  game.Play("expect Error Pledging! \n tap confirm \n wait 0.5");
+  EXPECT_FALSE(PlayerData::instance().madePledge);
+  answer(true);
+  EXPECT_TRUE(PlayerData::instance().madePledge);
+  game.Play("tap confirm \n until INGAME");
+  EXPECT_FALSE(IsOpen(LEVEL_DETAILS));
+}
+
+TEST_F(Maps, NothingIsUploadedOverACloudCopyThatWasNeverSeen) {
+  ReachTitle();
+  int uploads = 0;
+  Answer("UpdateUserData", [&](const auto&) {
+    ++uploads;
+    return Success({{"DataVersion", 1}});
+  });
+  Answer("GetUserData", [](const auto&) { return WebReply::Failed("no route to host"); });
+  const auto visitAgain = [this] {
+    EnterZone("forest");
+    game.Play("tap backButton \n until LOCATION_VIEW \n wait 1");
+  };
+  ReachIsland();
+  visitAgain();
+  EXPECT_EQ(uploads, 0);
+
+  Slot().SetFeatherAmount(777);
+  const std::string copy = Preferences::GetString(SaveLoadManager::kSlotKey);
+  Slot().SetFeatherAmount(5);
+  Answer("GetUserData", [&](const auto&) { return Success({{"Data", {{"save", {{"Value", copy}}}}}}); });
+  visitAgain();
+  game.Play("expect 777");
+  Slot().SetFeatherAmount(888);
+  visitAgain();
+  EXPECT_EQ(Slot().GetFeathers(), 888) << "downloaded once a launch";
+  EXPECT_EQ(uploads, 1);
+  Answer("UpdateUserData", {});
+}
+
+TEST_F(Maps, BadTitleDataIsUsedUpToTheFault) {
+  game.log.ExpectError("The title data cannot be used");
+  ReachIsland();
+  const Json good = {
+      {"goldTorrikPrice", "1"}, {"silverTorrikPrice", " 2 "}, {"rimuX1Price", "3"}, {"rimuX3Price", "4"}};
+  const struct {
+    Json patch;
+    int silver, rimu;
+  } cases[] = {{{{"silverTorrikPrice", nullptr}}, 0, 0},
+               {{{"silverTorrikPrice", "2 feathers"}}, 0, 0},
+               {{{"rimuX1Price", "99999999999"}}, 2, 0},
+               {{{"rimuX1Price", ""}}, 2, 0},
+               {{{"powerupInformation", "{"}}, 2, 3}};
+  for (const auto& [patch, silver, rimu] : cases) {
+    Json data = good;
+    data.merge_patch(patch);
+    Answer("GetTitleData", [data](const auto&) { return Success({{"Data", data}}); });
+    Preferences::SetInt(Constants::SavedSilverTorrikCost, 0);
+    Preferences::SetInt(Constants::SavedRimuCost, 0);
+    EnterZone("forest");
+    game.Play("tap backButton \n until LOCATION_VIEW \n wait 1");
+    EXPECT_EQ(Preferences::GetInt(Constants::SavedSilverTorrikCost), silver) << patch;
+    EXPECT_EQ(Preferences::GetInt(Constants::SavedRimuCost), rimu) << patch;
+  }
+  EXPECT_EQ(game.log.Count("The title data cannot be used"), 5);
+}
+
+TEST_F(Maps, TheDonateButtonLosesItsMarkAndNeedsAConnection) {
+  ReachIsland();
+  game.Play("tap donateButton");
+  EXPECT_THAT(game.Desktop().opened, ElementsAre(Constants::AndroidDonateURL.Address()));
+  EXPECT_FALSE(FindObject("_donateCalloutMarker"));
+  EXPECT_FALSE(Slot().GetCalloutMark(Constants::CALLOUT_DONATE_CTA));
+  Clients::Local::StopStandIn();
+  game.Play("wait 11");
+  EXPECT_FALSE(CanTap("donateButton"));
+}
+
+struct Picker : Road {
+  void Open() { game.Play("tap endlessButton \n until ENDLESS_MENU \n wait 0.5"); }
+};
+
+TEST_F(Picker, StartsTheChosenEnvironmentAndNoClosedOne) {
+  Preferences::SetInt("UI_LevelSelect_Coastline", 1);
+  Preferences::SetInt("UI_LevelSelect_City", 1);
+  ReachIsland();
+  Preferences::SetInt(Constants::AllUvroStars, 1);
+  Open();
+  game.Play(
+      "tap cityLock \n expect UNLOCK CITY ENDLESS \n tap confirm \n wait 0.5 \n tap dockToggle \n tap rankButton");
+  EXPECT_EQ(Asked<LeaderboardsParams>().currentEnvironment, "DOCK");
+  Menus().PopSubState(LEADERBOARDS);
+  game.Play("wait 0.1 \n key Escape \n wait 0.5 \n expect PELLOWIN");
+  EXPECT_TRUE(CanTap("openSettingsButton"));
+
+  Preferences::SetInt(Constants::AllUvroStars, 0);
+  Open();
+  game.Play("tap rankButton");
+  EXPECT_EQ(Asked<LeaderboardsParams>().currentEnvironment, "FOREST") << "the chosen docks have closed";
+  Menus().PopSubState(LEADERBOARDS);
+  game.Play("tap closeButton \n wait 0.5");
+
+  for (const char* key : {"UI_LevelSelect_Coastline", "UI_LevelSelect_City"}) Preferences::SetInt(key, 0);
+  Open();
+  EXPECT_FALSE(CanTap("playButton"));
+  game.Play("tap closeButton \n wait 0.5");
+
+  for (const char* key : {"UI_LevelSelect_Coastline", "UI_LevelSelect_City"}) Preferences::SetInt(key, 1);
+  Open();
+  game.Play("tap coastlineToggle \n tap playButton \n until ENDLESS");
+  const auto run = Asked<EndlessStateParameters>();
+  EXPECT_EQ(run.sceneName, "Forest_EndlessMode");
+  EXPECT_EQ(run.currentEnvironment, "COASTLINE");
+  EXPECT_EQ(run.zoneData, Menus().zoneList->endlessCoastlineZone);
+  EXPECT_FALSE(IsOpen(SETTINGS) || IsOpen(ENDLESS_MENU));
+}
+
+TEST_F(Picker, TheCloudOnlyEverRaisesABestDistance) {
+  for (const char* key : {"UI_LevelSelect_Coastline", "UI_LevelSelect_City", "GAME_COMPLETE"})
+    Preferences::SetInt(key, 1);
+  ReachIsland();
+  Preferences::SetInt(Constants::AllUvroStars, 1);
+  const ZoneList& zones = *Menus().zoneList;
+  const struct {
+    const char *toggle, *environment;
+    std::string zoneName;
+    int cloud;
+    const char* shown;
+  } cases[] = {{"forestToggle", "FOREST", zones.endlessForestZone->zoneName, 0, "BEST: 500M"},
+               {"coastlineToggle", "COASTLINE", zones.endlessCoastlineZone->zoneName, 1234, "BEST: 1234M"},
+               {"cityToggle", "CITY", zones.endlessCityZone->zoneName, 40, "BEST: 500M"},
+               {"dockToggle", "DOCK", zones.endlessDockZone->zoneName, 0, "BEST: 500M"}};
+  for (const auto& c : cases) {
+    Preferences::SetFloat("BEST_DISTANCE_" + c.zoneName, 500.9f);
+    if (c.cloud)
+      PlayFabManager::Instance->SubmitScore(std::string("DISTANCE_LEADERBOARD_") + c.environment, c.cloud, {}, {});
+  }
+  game.Play("wait 1");
+  Open();
+  for (const auto& c : cases) {
+    game.player.Tap(c.toggle);
+    EXPECT_TRUE(Shows(c.shown)) << c.environment;
+  }
+  game.Play("tap closeButton \n wait 0.5");
+  Open();
+  EXPECT_TRUE(Shows("BEST: 500M")) << "the choice that was kept shows its distances";
+}
+
+}  // namespace
+}  // namespace Testing
