@@ -19,7 +19,7 @@ constexpr double kLongestRunSeconds = 1800;
 
 // It keeps running wherever it is asked.
 constexpr std::pair<const char*, const char*> kAnswers[] = {{"POWERUP_POPUP", "confirmButton"},
-                                                            {"SIMPLE_POPUP", "confirmButton"},
+                                                            {"SIMPLE_POPUP", "confirm"},
                                                             {"UVRO_POPUP", "yes"},
                                                             {"INGAME_PAUSED", "ResumeButton"},
                                                             {"ENDLESS_PAUSED", "ResumeButton"}};

@@ -166,7 +166,7 @@ class Collector {
   }
 
   void AddSky(const Material& material) {
-    if (view_.sky) return;
+    if (view_.sky || camera_.targetSize != Vec2()) return;  // a picture for a widget keeps its clear ground
     const Sky& sky = *(view_.sky = material.sky.get());
     for (const Sky::Layer& layer : sky.Layers()) {
       const double drift = layer.drifts ? Time::Now() * sky.clouds->speed + material.textureOffset.x * 10.0 : 0;

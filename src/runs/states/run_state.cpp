@@ -211,8 +211,8 @@ void RunState::OnFrame() {
   if (!_track) return;
   if (Input::KeyDown(Key::Escape) || Input::KeyDown(Key::P)) Pause();
   if (_track->CanActivateRimu()) ActivateRimu();
-  const bool magnetKey = Input::KeyDown(Key::LeftControl) || Input::KeyDown(Key::RightControl);
-  if (magnetKey && !IsAsking()) ActivateSpecial(TorrikPowerupType::RimuSeed);
+  if (Input::KeyDown(Key::LeftControl) || Input::KeyDown(Key::RightControl))
+    ActivateSpecial(TorrikPowerupType::RimuSeed);
   UpdatePowerupCountdown();
 }
 
@@ -249,7 +249,7 @@ bool RunState::CanActivateSpecial(TorrikPowerupType type) const {
 
 void RunState::ActivateSpecial(TorrikPowerupType type) {
   // A bought power-up is not spent on a hero who is down.
-  if (!_track || Hero().currentLife <= 0 || Machine().InTransition() || !CanActivateSpecial(type)) return;
+  if (!TakesInput() || Hero().currentLife <= 0 || !CanActivateSpecial(type)) return;
   switch (type) {
     case TorrikPowerupType::RimuSeed: _track->ActivateSpecialRimu(); break;
     case TorrikPowerupType::PoroporoSeed: _track->ActivateSpecialPoroporo(); break;
@@ -263,17 +263,15 @@ void RunState::ActivateSpecial(TorrikPowerupType type) {
 
 // Pausing
 
-bool RunState::IsAsking() const {
-  return std::ranges::any_of(kRunOverlays,
-                             [this](GameStates state) { return UvroController().IsSubstateActive(state); });
+bool RunState::TakesInput() const {
+  if (!_track || Hud().loadingScreen->Object().ActiveSelf() || Machine().InTransition()) return false;
+  return std::ranges::none_of(kRunOverlays,
+                              [this](GameStates state) { return UvroController().IsSubstateActive(state); });
 }
 
 // Not under a popup, whose answer would start the run behind the overlay, and not while a cut-scene holds the track,
 // which the countdown would set moving again.
-bool RunState::CanPause() const {
-  if (!_track || Hud().loadingScreen->Object().ActiveSelf() || Machine().InTransition() || IsAsking()) return false;
-  return !isRunning || _track->isMoving() || _countDown;
-}
+bool RunState::CanPause() const { return TakesInput() && (!isRunning || _track->isMoving() || _countDown); }
 
 void RunState::Pause() {
   if (!CanPause()) return;

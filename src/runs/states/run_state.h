@@ -89,7 +89,7 @@ class RunState : public UvroMenuState {
   void StartAudio(Zones environment);
   void HandleStateChange(TrackSegment& segment);
 
-  bool IsAsking() const;
+  bool TakesInput() const;  // not while loading, leaving or under an overlay
   bool CanPause() const;
   Routine WaitBeforeStart(float countDown);
   Routine WaitForGameOver();
