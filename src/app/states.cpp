@@ -4,6 +4,10 @@
 #include "menus/maps/level_details.h"
 #include "menus/maps/level_select.h"
 #include "menus/maps/location_view.h"
+#include "menus/online/account.h"
+#include "menus/online/globe.h"
+#include "menus/online/globe_popups.h"
+#include "menus/online/leaderboards.h"
 #include "menus/overlays/debug_settings.h"
 #include "menus/overlays/resource_bar.h"
 #include "menus/overlays/settings.h"
@@ -22,6 +26,8 @@
 #include "runs/states/endless_game_state.h"
 #include "runs/states/in_game_state.h"
 #include "runs/states/pause_states.h"
+#include "services/social/pledge_popup.h"
+#include "services/social/share_score.h"
 #include "shell/start_states.h"
 
 namespace Uvro {
@@ -33,24 +39,24 @@ void AddGameStates(UvroMenusController& controller) {
   controller.AddState<LoadingOSXState>(LOADING_RIR);
   controller.AddState<CharityLogoState>(CHARITY_LOGO);
   controller.AddState<TitleScreenState>(TITLE_SCREEN);
-  // controller.AddState<MainMenuState>(MAIN_MENU);
+  controller.AddState<MainMenuState>(MAIN_MENU);
   controller.AddState<CreditsState>(CREDITS);
   controller.AddState<LocationViewState>(LOCATION_VIEW);
   controller.AddState<LevelSelectState>(LEVEL_SELECT);
   controller.AddState<InGameState>(INGAME);
   controller.AddState<EndlessGameState>(ENDLESS);
   controller.AddState<EndlessModeMenuState>(ENDLESS_MENU);
-  // controller.AddState<LeaderboardsState>(LEADERBOARDS);
+  controller.AddState<LeaderboardsState>(LEADERBOARDS);
   controller.AddState<GameOverState>(GAME_OVER);
-  // controller.AddState<PlayerDataState>(PLAYER_DATA);
+  controller.AddState<PlayerDataState>(PLAYER_DATA);
   controller.AddState<IAPStoreState>(IAP_STORE);
   controller.AddState<SettingsState>(SETTINGS);
   controller.AddState<ResourcesState>(RESOURCES);
   controller.AddState<CharactersState>(CHARACTERS);
   controller.AddState<ShopState>(SHOP);
   controller.AddState<DebugSettingsState>(DEBUG_SETTINGS);
-  // controller.AddState<NewsPopupState>(NEWS_POPUP);
-  // controller.AddState<ComingSoonPopupState>(COMING_SOON_POPUP);
+  controller.AddState<NewsPopupState>(NEWS_POPUP);
+  controller.AddState<ComingSoonPopupState>(COMING_SOON_POPUP);
   controller.AddState<LocationInfoState>(LOCATION_INFO);
   controller.AddState<LevelDetailsState>(LEVEL_DETAILS);
   controller.AddState<LevelInfoPointState>(LEVEL_SELECT_INFO);
@@ -60,10 +66,10 @@ void AddGameStates(UvroMenusController& controller) {
   controller.AddState<SimplePopupState>(SIMPLE_POPUP);
   controller.AddState<CTAPopupState>(CTA_POPUP);
   controller.AddState<UVROPopupState>(UVRO_POPUP);
-  // controller.AddState<TwitterPledgeState>(TWITTER_PLEDGE);
-  // controller.AddState<ShareScoreState>(SHARE_SCORE);
   controller.AddState<QuestionPopupState>(QUESTION_POPUP);
-  // controller.AddState<ZibblePopupState>(ZIBBLE_POPUP);
+  controller.AddState<TwitterPledgeState>(TWITTER_PLEDGE);
+  controller.AddState<ShareScoreState>(SHARE_SCORE);
+  controller.AddState<ZibblePopupState>(ZIBBLE_POPUP);
   controller.AddState<CustomizeState>(CUSTOMIZE);
   controller.AddState<NewShopState>(NEW_SHOP);
   controller.AddState<YesNoShopPopupState>(YES_NO_SHOP_POPUP);

@@ -1,5 +1,7 @@
 #include "clients/service.h"
 
+#include <openssl/evp.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/settings.h"
@@ -11,6 +13,15 @@ namespace {
 // Copying a document recurses, and reading a record takes time by the square of its members.
 constexpr int kMaxDepth = 64;
 constexpr int kMaxTokens = 20'000;
+
+Json ParseWithinLimits(std::string_view text, const std::string& source) {
+  int tokens = 0;
+  const auto limit = [&](int depth, Json::parse_event_t, Json&) {
+    if (depth > kMaxDepth || ++tokens > kMaxTokens) throw ContentError(source + " is too deep or too long");
+    return true;
+  };
+  return Json::parse(text, limit, /*allow_exceptions=*/false);
+}
 
 }  // namespace
 
@@ -31,14 +42,22 @@ WebReply JsonReply(int status, const Json& body) {
 }
 
 Data ParseRecord(std::string_view text, std::string source) {
-  int tokens = 0;
-  const auto limit = [&](int depth, Json::parse_event_t, Json&) {
-    if (depth > kMaxDepth || ++tokens > kMaxTokens) throw ContentError(source + " is too deep or too long");
-    return true;
-  };
-  Json json = Json::parse(text, limit, /*allow_exceptions=*/false);
+  Json json = ParseWithinLimits(text, source);
   if (!json.is_object()) throw ContentError(source + " is not a JSON object");
   return Data(std::move(json), std::move(source));
+}
+
+Data ParseList(std::string_view text, std::string source) {
+  Json json = ParseWithinLimits(text, source);
+  if (!json.is_array()) throw ContentError(source + " is not a JSON list");
+  return Data(std::move(json), std::move(source));
+}
+
+std::string ToBase64(std::string_view bytes) {
+  std::string text((bytes.size() + 2) / 3 * 4 + 1, '\0');
+  text.resize(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                              reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size())));
+  return text;
 }
 
 std::string TextOrEmpty(const Data& value) { return value ? value.Text() : std::string(); }

@@ -22,6 +22,9 @@ WebReply JsonReply(int status, const Json& body);
 
 // Reads a JSON object that came from outside. Throws a ContentError, which quotes nothing of the text.
 Data ParseRecord(std::string_view text, std::string source);
+Data ParseList(std::string_view text, std::string source);  // the same for a JSON list
+
+std::string ToBase64(std::string_view bytes);
 
 // Services leave out what is empty. Each of these throws a ContentError for a value of the wrong kind.
 std::string TextOrEmpty(const Data& value);

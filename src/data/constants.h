@@ -78,6 +78,8 @@ inline constexpr WebPage AndroidReviewURL{"webPages.androidStore"};
 inline constexpr WebPage IOSReviewURL{"webPages.iosStore"};
 inline constexpr WebPage WebsiteURL{"webPages.story"};
 inline constexpr WebPage PrivacyURL{"webPages.privacy"};
+inline constexpr WebPage GameURL{"webPages.game"};
+inline constexpr WebPage OtherGameURL{"webPages.otherGame"};
 inline constexpr WebPage AboutURL{"webPages.about"};
 inline constexpr WebPage SocialURL{"webPages.social"};  // the Trust's page on a social network
 

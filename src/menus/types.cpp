@@ -5,6 +5,10 @@
 #include "menus/maps/level_details.h"
 #include "menus/maps/level_select.h"
 #include "menus/maps/location_view.h"
+#include "menus/online/account.h"
+#include "menus/online/globe.h"
+#include "menus/online/globe_popups.h"
+#include "menus/online/leaderboards.h"
 #include "menus/overlays/debug_settings.h"
 #include "menus/overlays/resource_bar.h"
 #include "menus/overlays/settings.h"
@@ -34,6 +38,7 @@ void RegisterMenusTypes() {
   Register<AnimateEvenWhenPaused>();
   Register<AnimationEventForwarder>();
   Register<CalloutMarkerUI>();
+  Register<ComingSoonScreen>();
   Register<CopyTextManager>();
   Register<CharactersScreen>();
   Register<CreditsScreen>();
@@ -42,6 +47,7 @@ void RegisterMenusTypes() {
   Register<CustomizeScreen>();
   Register<DebugSettingsScreen>();
   Register<DetectTouchButton>();
+  Register<HideWhenBehindGlobe>();
   Register<HighscoreUI>();
   Register<EndlessModeMenuScreen>();
   Register<EndlessPlayButton>();
@@ -49,6 +55,9 @@ void RegisterMenusTypes() {
   Register<EnvironmentContainer>();
   Register<IconStatus>();
   Register<ImageFit>();
+  Register<Leaderboard>();
+  Register<LeaderboardContainer>();
+  Register<LeaderboardsScreen>();
   Register<LevelDetailsScreen>();
   Register<LevelIcon>();
   Register<LevelInfoPointScreen>();
@@ -59,6 +68,8 @@ void RegisterMenusTypes() {
   Register<LocationInfoScreen>();
   Register<LocationViewScreen>();
   Register<MainMenu>();
+  Register<MainMenuScreen>();
+  Register<NewsPopupScreen>();
   Register<OpenURL>();
   Register<IAPStoreScreen>();
   Register<LootBoxPopupScreen>();
@@ -70,14 +81,18 @@ void RegisterMenusTypes() {
   Register<NewShopUpgradePowerupButton>();
   Register<NewShopUpgradeProgressBar>();
   Register<NewShopUpgradeProgressBarSegment>();
+  Register<PlayerDataScreen>();
   Register<PowerupPopupScreen>();
+  Register<RankEntry>();
   Register<ResourcesScreen>();
   Register<SettingsScreen>();
   Register<ShopScreen>();
   Register<SimplePopup>();
   Register<SnapSwipe>();
+  Register<SphericalCoordinates>();
   Register<StandaloneDonateButton>();
   Register<StartButton>();
+  Register<TabManager>();
   Register<TitleScreen>();
   Register<TorrikAppearanceAccessoryButton>();
   Register<TorrikAppearanceSkinButton>();
@@ -85,6 +100,7 @@ void RegisterMenusTypes() {
   Register<YesNoIAPStorePopup>();
   Register<YesNoPopup>();
   Register<YesNoShopPopup>();
+  Register<ZibblePopup>();
 }
 
 }  // namespace Uvro

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "engine/net/url.h"
+
 namespace Testing {
 
 namespace {
@@ -23,7 +25,10 @@ std::unique_ptr<httplib::Server> MakeSelfSignedServer() {
 }
 
 void Serve(const Web::Handler& handler, const httplib::Request& in, httplib::Response& out) {
-  const WebReply reply = handler({in.method, in.target, TextPairs(in.headers.begin(), in.headers.end()), in.body});
+  TextPairs parts;
+  for (const auto& [name, part] : in.files) parts.emplace_back(name, part.content);
+  const WebReply reply = handler({in.method, in.target, TextPairs(in.headers.begin(), in.headers.end()),
+                                  parts.empty() ? in.body : Url::EncodeForm(parts)});
   out.status = reply.status;
   out.headers.insert(reply.headers.begin(), reply.headers.end());
   if (reply.failure.empty()) {

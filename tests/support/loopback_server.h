@@ -18,6 +18,7 @@ class LoopbackServer {
   enum class Security { None, SelfSigned };
 
   // The handler runs on the server's one thread. A reply with a failure is cut off after its body.
+  // A multipart body reaches it as a plain form.
   explicit LoopbackServer(Web::Handler handler, Security security = Security::None);
   ~LoopbackServer();
   const std::string& Address() const { return address_; }

@@ -1,0 +1,138 @@
+#include "menus/online/leaderboards.h"
+
+#include "data/constants.h"
+#include "services/cloud/playfab_manager.h"
+#include "shell/state_parameters.h"
+
+namespace Uvro {
+namespace {
+
+constexpr int kRows = 8;
+constexpr size_t kMostRowsOverEncouragement = 4;
+
+// By tab.
+constexpr std::array kStatistics{Constants::DistanceLeaderboard, Constants::FeatherLeaderboard,
+                                 Constants::TorriksLeaderboard};
+
+}  // namespace
+
+void LeaderboardsScreen::Describe(Fields& f) {
+  MenuScreen::Describe(f);
+  f("tabManager", tabManager);
+  f("distanceLeaderboard", distanceLeaderboard);
+  f("feathersLeaderboard", feathersLeaderboard);
+  f("torriksLeaderboard", torriksLeaderboard);
+  f("closeButton", closeButton);
+  f("environmentText", environmentText);
+  f("encouragement", encouragement);
+}
+
+void LeaderboardsState::OnEnter() {
+  if (const auto parameters = FindParameter<LeaderboardsParams>()) {
+    _behindContainer = parameters->behindContainer;
+    _currentScreen = parameters->currentEnvironment;
+  }
+  if (_behindContainer) _behindContainer->SetActive(false);
+  _leaderboardsSc->environmentText->text = _currentScreen;
+  LeaderboardBlackboard().Subscribe<ChangedTabMsg>(this, &LeaderboardsState::OnChangedTab);
+  Wire(_leaderboardsSc->closeButton, [this] { OnCloseButton(); });
+  _leaderboardsSc->tabManager->Initialize();
+  if (UvroController().IsSubstateActive(GameStates::SETTINGS)) UvroController().PopSubState(GameStates::SETTINGS);
+  PopupState::OnEnter();
+}
+
+void LeaderboardsState::OnExit() {
+  _load.reset();
+  _leaderboardsSc->tabManager->ResetManager();
+  LeaderboardBlackboard().Unsubscribe<ChangedTabMsg>(this);
+  if (_behindContainer) _behindContainer->SetActive(true);
+  ClearAllLeaderboards();
+  PopupState::OnExit();
+}
+
+void LeaderboardsState::OnChangedTab() {
+  _currentTab = _leaderboardsSc->tabManager->CurrentTab();
+  SetupGlobalVariables();
+  SetupRankButtonListeners();
+  PrepareLeaderboardButtons(true);
+}
+
+void LeaderboardsState::SetupGlobalVariables() {
+  _chosenLeaderboardId = kStatistics[IndexOf(_currentTab)] + _currentScreen;
+  _currentContainer = _leaderboardsSc->Containers()[IndexOf(_currentTab)];
+}
+
+void LeaderboardsState::SetupRankButtonListeners() {
+  for (const bool myRank : {true, false}) {
+    Button& button = myRank ? *_currentContainer->myRankButton : *_currentContainer->topButton;
+    button.onClick.Clear();
+    button.onClick.Add(this, [this, myRank] {
+      if (Active) PrepareLeaderboardButtons(myRank);  // not while the screen fades out
+    });
+  }
+}
+
+void LeaderboardsState::PrepareLeaderboardButtons(bool myRank) {
+  _isShowingMyRank = myRank;
+  _currentContainer->DisplayLeaderboard(myRank);
+  LoadSelectedLeaderboard(myRank);
+}
+
+void LeaderboardsState::LoadSelectedLeaderboard(bool myRank) {
+  Log::Info("loading Leaderboard: {}. Around player? {}", _chosenLeaderboardId, myRank ? "True" : "False");
+  _load.emplace();
+  PlayFabManager& cloud = *PlayFabManager::Instance;
+  if (!cloud.IsLoggedInToPlayFab || cloud.PlayFabID.empty() || cloud.PlayFabID == "Player") {
+    return SetupPlayerList({}, true);
+  }
+  if (myRank) return LoadAroundPlayer(kRows, {});
+  const auto loaded = [this](const GetLeaderboardResult& result) { CreateLeaderboard(result.Leaderboard); };
+  cloud.LoadLeaderboard(_chosenLeaderboardId, kRows, WhileAlive(&*_load, loaded), OnFailedLoad);
+}
+
+void LeaderboardsState::LoadAroundPlayer(int count, Entries above) {
+  const auto loaded = [this, above = std::move(above)](const GetLeaderboardResult& result) {
+    Entries entries = above;
+    entries.insert(entries.end(), result.Leaderboard.begin(), result.Leaderboard.end());
+    SetupPlayerList(entries, true);
+  };
+  PlayFabManager::Instance->LoadLeaderboardAroundPlayer(_chosenLeaderboardId, count, WhileAlive(&*_load, loaded),
+                                                        OnFailedLoad);
+}
+
+// A player who is not at the top gets the last row.
+void LeaderboardsState::CreateLeaderboard(Entries top) {
+  if (std::ranges::any_of(top, RankEntry::IsPlayer)) return SetupPlayerList(top, true);
+  if (top.size() >= kRows) top.resize(kRows - 1);
+  LoadAroundPlayer(1, std::move(top));
+}
+
+void LeaderboardsState::SetupPlayerList(const Entries& entries, bool clearFirst) {
+  if (clearFirst) ClearLeaderboard();
+  SceneObject& list = _isShowingMyRank ? *_currentContainer->myRankContainer : *_currentContainer->topRankContainer;
+  for (const PlayerLeaderboardEntry& entry : entries) {
+    SceneObject& row = Instantiate(*UvroController().config->rankEntryPrefab, &list);
+    row.name = entry.DisplayName;
+    _currentShownPlayerList.emplace_back(row);
+    if (RankEntry* view = row.Get<RankEntry>()) view->SetupRankEntry(entry, _currentTab);
+  }
+  _leaderboardsSc->encouragement->SetActive(_currentShownPlayerList.size() <= kMostRowsOverEncouragement);
+}
+
+void LeaderboardsState::ClearLeaderboard() {
+  for (const Ref<SceneObject>& row : std::exchange(_currentShownPlayerList, {})) {
+    if (row) row->DestroyNow();
+  }
+}
+
+void LeaderboardsState::ClearAllLeaderboards() {
+  ClearLeaderboard();  // every row that was made is on that list
+  _leaderboardsSc->encouragement->SetActive(false);
+}
+
+void LeaderboardsState::OnFailedLoad(const PlayFabError& error) {
+  Log::Error("Error loading a leaderboard: ");
+  Log::Error(error.FullReport());
+}
+
+}  // namespace Uvro
