@@ -132,7 +132,8 @@ Task<Reply> Post(std::string path, TextPairs parameters) {
   if (!IsComplete(Held().access)) co_return Reply{false, "The player has not authorised the game."};
   const bool upload = path.starts_with("media/");
   const std::string address = AddressOfCall(upload ? AddressOf("twitter.uploadAddress") : Api(), path);
-  co_return co_await Call(upload ? SignedUpload(address, Held().access, parameters) : SignedPost(address, Held().access, {}, parameters));
+  co_return co_await Call(upload ? SignedUpload(address, Held().access, parameters)
+                                 : SignedPost(address, Held().access, {}, parameters));
 }
 
 Task<Reply> Get(std::string path, TextPairs parameters) {

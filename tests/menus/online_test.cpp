@@ -52,7 +52,7 @@ class Account : public Online {
   std::string RegisterElsewhere() {
     return OnAnotherDevice("Odda", [](Client& client) {
       client.AddUsernamePassword("odda", "odda@example.org", "rimu seeds", {}, {});
-      client.UpdateUserData({{SaveLoadManager::kSlotKey, Preferences::GetString(SaveLoadManager::kSlotKey)}}, {}, {});
+      client.UpdateUserData({{"save", Preferences::GetString(SaveLoadManager::kSlotKey)}}, {}, {});
     });
   }
   static std::string StoredPassword() { return Spawn(Credentials::Read("CRED_P")).Result(); }
@@ -122,7 +122,8 @@ TEST_F(Account, IsRecoveredAfterAWrongPassword) {
                tap accountSubmitButton
                expect LOGGED IN SUCCESFULLY!
                tap resultMenuFirstButton
-               expect )" + id);
+               expect )" +
+            id);
   EXPECT_EQ(SaveLoadManager::Instance->GetFeathers(), 900);
   EXPECT_EQ(StoredPassword(), "rimu seeds");
 
@@ -163,7 +164,8 @@ class Boards : public Online {
     game.Step(4);
     std::vector<std::string> rows;
     for (const RankEntry* row : FindComponents<RankEntry>()) {
-      rows.push_back(fmt::format("{} {} {}", row->rankText->Shown(), row->playerName->Shown(), row->targetText->Shown()));
+      rows.push_back(
+          fmt::format("{} {} {}", row->rankText->Shown(), row->playerName->Shown(), row->targetText->Shown()));
     }
     return rows;
   }
@@ -239,7 +241,8 @@ TEST(LocalHighScores, PutThePlayersRowInItsPlace) {
     board.forcePlayerDisplay = forced;
     board.Open();
     std::string shown;
-    for (const HighscoreUI* row : FindComponents<HighscoreUI>()) shown += row->number->text + row->playerName->text + " ";
+    for (const HighscoreUI* row : FindComponents<HighscoreUI>())
+      shown += row->number->text + row->playerName->text + " ";
     return shown;
   };
   EXPECT_EQ(rows("25", false), "1a 2me 3b ");
@@ -273,7 +276,8 @@ class Globe : public testing::Test {
     game.RunFor(0.4);
   }
   // By that many screen widths; `held` runs before the finger is lifted.
-  void Drag(Vec2 move, const Action& held = [] {}) {
+  void Drag(
+      Vec2 move, const Action& held = [] {}) {
     using enum InputEvent::Type;
     const Vec2 from = Vec2(Screen::Size()) * Vec2(0.5f, 0.22f), to = from + move * static_cast<float>(Screen::Size().x);
     for (const auto& [type, position] : {std::pair{FingerDown, from}, {FingerMove, to}, {FingerUp, to}}) {

@@ -71,7 +71,8 @@ class TwitterServer {
     std::ranges::replace(header, ',', '&');
     const TextPairs oauthFields = Url::DecodeForm(header), formFields = Url::DecodeForm(request.body);
     Form fields(oauthFields.begin(), oauthFields.end());
-    const std::string signature = fields.extract("oauth_signature").mapped();
+    std::string signature = fields.extract("oauth_signature").mapped();
+    std::ranges::replace(signature, ' ', '+');  // the server has decoded the header once already
     if (request.Header("Content-Type") == Url::kFormType) fields.insert(formFields.begin(), formFields.end());
 
     Step& step = steps_.at(request.url);

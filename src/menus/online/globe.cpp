@@ -68,6 +68,7 @@ void MainMenuScreen::Describe(Fields& f) {
 
 Routine MainMenuState::OnEnterAsync() {
   _lastDrag = std::numeric_limits<float>::lowest();
+  co_await UvroController().LoadZoneList();  // for the maps: the title screen, which loads it, may have been skipped
   co_await Scenes::Load(kScene);
   _globeCamera = RootNamed("GlobeCamera").Get<Camera>();
   _globeCamera->Object().SetPosition({0, 0, kFarthest});
@@ -127,7 +128,8 @@ void MainMenuState::OnFixedUpdate() {
       break;
     case SwipeResult::NONE:
       if (now - _lastDrag <= kIdleSeconds || IsHintShowing()) break;
-      _swipeDiff.x += UvroController().config->globeAutoRotationSpeed / kDegreesPerWidth * Time::Delta() / Time::Scale();
+      _swipeDiff.x +=
+          UvroController().config->globeAutoRotationSpeed / kDegreesPerWidth * Time::Delta() / Time::Scale();
       Turn(_swipeDiff);
       break;
   }
