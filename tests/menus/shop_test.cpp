@@ -90,9 +90,7 @@ TEST_F(Shop, AnOutfitBoughtWithTheLastFeatherIsWornInARunAndKeptAfterARelaunch) 
   ReachTheMap();
   EXPECT_EQ(Save().GetFeathers(), 0);
   EXPECT_TRUE(Save().GetHasInventoryItem(Skin("cherry")) && Save().GetHasInventoryItem(hat()));
-  Menus().currentZone = Menus().currentLevel = 0;
-  Menus().ChangeState(INGAME);
-  game.Play("until INGAME \n wait 4");
+  game.Play("tap forest \n until LEVEL_SELECT \n wait 3 \n tap level0 \n tap playButton2 \n until INGAME \n wait 4");
   EXPECT_TRUE(Wears(FindComponent<Character>()->Object(), Skin("cherry"), hat()));
 }
 
