@@ -17,6 +17,7 @@
 #include "menus/shop/old_shop.h"
 #include "menus/shop/outfit.h"
 #include "runner/hero/character.h"
+#include "runner/track/track_manager.h"
 #include "services/cloud/playfab_manager.h"
 #include "support/game_app.h"
 
@@ -34,6 +35,9 @@ class Shop : public testing::Test {
   Shop() { ReachTheMap(); }
 
   void ReachTheMap() { game.Play("until TITLE_SCREEN \n wait 3 \n tap startButton \n until LOCATION_VIEW \n wait 2"); }
+  void StartALevel() {
+    game.Play("tap forest \n until LEVEL_SELECT \n wait 3 \n tap level0 \n tap playButton2 \n until INGAME \n wait 4");
+  }
   static UvroMenusController& Menus() { return *UvroMenusController::_instance; }
   static SaveLoadManager& Save() { return *SaveLoadManager::Instance; }
   static TorrikAppearanceManager& Wardrobe() { return *TorrikAppearanceManager::Instance; }
@@ -90,7 +94,7 @@ TEST_F(Shop, AnOutfitBoughtWithTheLastFeatherIsWornInARunAndKeptAfterARelaunch) 
   ReachTheMap();
   EXPECT_EQ(Save().GetFeathers(), 0);
   EXPECT_TRUE(Save().GetHasInventoryItem(Skin("cherry")) && Save().GetHasInventoryItem(hat()));
-  game.Play("tap forest \n until LEVEL_SELECT \n wait 3 \n tap level0 \n tap playButton2 \n until INGAME \n wait 4");
+  StartALevel();
   EXPECT_TRUE(Wears(FindComponent<Character>()->Object(), Skin("cherry"), hat()));
 }
 
@@ -240,6 +244,14 @@ TEST_F(Shop, ACrateNeedsFeathersAndAConnection) {
   EXPECT_TRUE(Shows("You need internet to buy a loot crate."));
   EXPECT_FALSE(IsOpen(LOOT_BOX));
   EXPECT_EQ(Save().GetFeathers(), 500);
+}
+
+TEST_F(Shop, AnEggFromARunOpensAboveTheScoreCard) {
+  StartALevel();
+  FindComponent<TrackManager>()->SetLootEggGrabbed();
+  game.Play("until GAME_OVER 200 \n until LOOT_BOX \n tap openButton \n wait 4 \n tap continueButton \n wait 3");
+  EXPECT_FALSE(IsOpen(LOOT_BOX));
+  EXPECT_TRUE(CanTap("homeButton"));
 }
 
 TEST(LootEgg, TheDrawPicksTheRewardAndItsAmounts) {
