@@ -149,7 +149,7 @@ void InGameState::OnMissionsCompleted() {
   HeroAnimator().Play(Character::s_IdleHash);
   if (_track->LettersCollected() < UvroController().config->uvroLetterCheck || _askedForExtraTime) {
     Log::Info("<color=blue>Ending run.</color>");
-    return EndRun();
+    return OnAllMissionsCompleted();  // the track celebrates by itself when nobody is asking
   }
   _askedForExtraTime = true;
   _track->isAskingConfirmation = true;
