@@ -1,5 +1,6 @@
 #include "drive/autoplay.h"
 
+#include "engine/core/ascii.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
 #include "runner/hero/character_movement_controller.h"
@@ -24,16 +25,11 @@ constexpr std::pair<const char*, const char*> kAnswers[] = {{"POWERUP_POPUP", "c
                                                             {"INGAME_PAUSED", "ResumeButton"},
                                                             {"ENDLESS_PAUSED", "ResumeButton"}};
 
-std::string Capitals(std::string text) {
-  for (char& letter : text) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  return text;
-}
-
 std::optional<std::string> RightAnswerOnScreen() {
   for (const Data& question : Assets::ReadData("text/quiz")["questions"].Items()) {
-    if (!Driver::Shows(Capitals(question["questionText"].Text()))) continue;
+    if (!Driver::Shows(Ascii::ToUpper(question["questionText"].Text()))) continue;
     for (const Data& answer : question["answers"].Items()) {
-      if (answer["correctAnswer"].Bool()) return Capitals(answer["answerText"].Text());
+      if (answer["correctAnswer"].Bool()) return Ascii::ToUpper(answer["answerText"].Text());
     }
   }
   return std::nullopt;

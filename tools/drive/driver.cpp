@@ -5,6 +5,7 @@
 
 #include "drive/autoplay.h"
 #include "engine/app/application.h"
+#include "engine/core/ascii.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/ui.h"
 #include "framework/menus.h"
@@ -20,14 +21,9 @@ constexpr double kPatience = 1;
 
 void SendFinger(EventType type, Vec2 pixel) { Input::Send({.type = type, .position = pixel}); }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 Key KeyNamed(const std::string& name) {
   for (const Key key : EnumValues<Key>()) {
-    if (Lower(EnumName(key)) == Lower(name)) return key;
+    if (Ascii::ToLower(EnumName(key)) == Ascii::ToLower(name)) return key;
   }
   throw DriveError("there is no key \"" + name + "\"");
 }

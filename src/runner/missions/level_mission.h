@@ -27,8 +27,8 @@ class LevelMission : public Tracked {
   virtual std::string ResultSummary() const = 0;
   virtual MissionType Type() const = 0;
 
-  bool IsTravelMission() const { return Type() == MissionType::TravelMeters; }
-  bool IsFeathersMission() const { return Type() == MissionType::CollectFeathers; }
+  virtual bool IsTravelMission() const { return Type() == MissionType::TravelMeters; }
+  virtual bool IsFeathersMission() const { return Type() == MissionType::CollectFeathers; }
   float Percentage() const { return Max() == 0 ? 0 : static_cast<float>(Counter()) / static_cast<float>(Max()); }
 };
 

@@ -61,6 +61,7 @@ void CollectableSpawner::Spawn(CollectableType type) const {
       .localScale = Object().LocalScale(),
       .segment = Object().Parent(),
       .shadow = shadow && Object().LocalPosition().y <= kHighestWithShadow,
+      .layerMask = shadowLayer,
       .rotate = type == CollectableType::UVROLetter && panel && panel->gameState == GameplayState::CHASE,
       .skipFirstTimeGrabPopup = skipFirstTimeGrabPopup};
 

@@ -124,6 +124,7 @@ class FeatherLayout : public Component {
 class CoinZone : public FeatherLayout {
  public:
   static constexpr float kFeatherSpacing = 1.5f;
+  static inline bool batchSave = false;  // for a tool that writes many layouts at once
 };
 class FeatherArc : public FeatherLayout {};
 

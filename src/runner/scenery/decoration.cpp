@@ -2,15 +2,15 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "runner/hero/character.h"
 
 namespace Uvro {
 
 void ZoneDependentObject::CheckActivation(Zones zone) { SetActive(std::ranges::count(ActiveInZoneList, zone) > 0); }
 
+void Clouds::OnStarted() { rend = Get<MeshRenderer>(); }
+
 void Clouds::OnFrame() {
-  MeshRenderer& renderer = *Ref(Get<MeshRenderer>());
-  if (renderer.material) renderer.OwnMaterial().textureOffset = {static_cast<float>(Time::Now()) * cloudsSpeed, 0};
+  if (rend->material) rend->OwnMaterial().textureOffset = {static_cast<float>(Time::Now()) * cloudsSpeed, 0};
 }
 
 void RandomAnimation::Describe(Fields& f) {
@@ -27,7 +27,8 @@ void ConstantRotation::OnFrame() {
 void LayerDistanceCulling::OnStarted() {
   constexpr std::pair<const char*, float> kDistances[] = {
       {"Coins", 100}, {"Water", 100}, {"Ground", 100}, {"TinyEffects", 60}};
-  auto& distances = Ref(Get<Camera>())->layerCullDistances;
+  cam = Get<Camera>();
+  auto& distances = cam->layerCullDistances;
   distances.fill(0);
   for (const auto& [layer, distance] : kDistances) distances[static_cast<size_t>(LayerNamed(layer))] = distance;
 }
@@ -49,7 +50,7 @@ void AnimatorSynchronizer::OnFrame() {
 
   const AnimatorStateInfo state = _sourceAnimator->CurrentState();
   float time = state.normalizedTime;
-  if (state.shortNameHash == Character::s_RunCycleHash) time += time < 0.5f ? 0.5f : -0.5f;
+  if (state.shortNameHash == runCycleHash) time += time < 0.5f ? 0.5f : -0.5f;
   _animatorToSynchronize->Play(state.shortNameHash, time);
 }
 

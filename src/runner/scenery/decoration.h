@@ -8,10 +8,14 @@
 #include "data/track/zones.h"
 #include "engine/animation/animator.h"
 #include "engine/engine.h"
+#include "runner/hero/character.h"
+
+namespace Engine {
+class Camera;
+class MeshRenderer;
+}  // namespace Engine
 
 namespace Uvro {
-
-class Character;
 
 class ZoneDependentObject : public Component {
  public:
@@ -25,8 +29,10 @@ class ZoneDependentObject : public Component {
 class Clouds : public Component {
  public:
   float cloudsSpeed = 0.05f;
+  Ref<MeshRenderer> rend;
 
   void Describe(Fields& f) override { f("cloudsSpeed", cloudsSpeed); }
+  void OnStarted() override;
   void OnFrame() override;
 };
 
@@ -62,6 +68,8 @@ class ConstantRotation : public Component {
 // On a camera: small things are not drawn far off.
 class LayerDistanceCulling : public Component {
  public:
+  Ref<Camera> cam;
+
   void OnStarted() override;
 };
 
@@ -86,6 +94,10 @@ class AnimatorSynchronizerSource : public Component {
   };
 
   std::optional<SyncState> GetStateWithOffset(float /*seconds*/) const { return std::nullopt; }
+  void OnCreated() override { _animator = Get<Animator>(); }
+
+  Ref<Animator> _animator;
+  std::vector<SyncState> _storedSyncStates;
 };
 
 // Makes a second animator do what the hero's does, running half a stride apart.
@@ -94,6 +106,7 @@ class AnimatorSynchronizer : public Component {
   Ref<Animator> _animatorToSynchronize, _sourceAnimator;
   Ref<AnimatorSynchronizerSource> _synchronizerSource;
   Ref<Character> _character;
+  AnimatorId runCycleHash = Character::s_RunCycleHash;
 
   void Describe(Fields& f) override;
   void OnFrame() override;

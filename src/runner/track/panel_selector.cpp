@@ -41,17 +41,24 @@ void PanelSelector::CloneSegments(Panels available, const MissionList& missions)
 }
 
 void PanelSelector::FillQuotas(const Panels& available, std::vector<MissionQuota>& quotas, int total) {
-  if (std::ranges::any_of(quotas, [](const MissionQuota& quota) { return quota.numberOfPanels == 0; })) {
-    Log::Info("quotas cannot be filled");
-    return;
+  if (!QuotasCanBeFilled(quotas)) return Log::Info("quotas cannot be filled");
+  for (size_t i = 0; !QuotasFilled(quotas, total); i = (i + 1) % available.size()) {
+    if (CheckSegmentHelpsQuota(*available[i], quotas, total)) total += AddSegment(available[i], quotas);
   }
-  const auto filled = [&total](const MissionQuota& quota) { return quota.Filled(total); };
-  for (size_t i = 0; !std::ranges::all_of(quotas, filled); i = (i + 1) % available.size()) {
-    const auto helped = [&](const MissionQuota& quota) {
-      return !filled(quota) && available[i]->flags.Check(quota.panelFlags);
-    };
-    if (std::ranges::any_of(quotas, helped)) total += AddSegment(available[i], quotas);
-  }
+}
+
+bool PanelSelector::QuotasCanBeFilled(const std::vector<MissionQuota>& quotas) {
+  return std::ranges::count(quotas, 0, &MissionQuota::numberOfPanels) == 0;
+}
+
+bool PanelSelector::QuotasFilled(const std::vector<MissionQuota>& quotas, int total) {
+  return std::ranges::all_of(quotas, [total](const MissionQuota& quota) { return quota.Filled(total); });
+}
+
+bool PanelSelector::CheckSegmentHelpsQuota(const SegmentContents& panel, const std::vector<MissionQuota>& quotas,
+                                           int total) {
+  return std::ranges::any_of(
+      quotas, [&](const MissionQuota& quota) { return !quota.Filled(total) && panel.flags.Check(quota.panelFlags); });
 }
 
 int PanelSelector::AddSegment(const std::shared_ptr<SegmentContents>& panel, std::vector<MissionQuota>& quotas) {

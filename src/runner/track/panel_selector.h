@@ -65,6 +65,9 @@ class PanelSelector {
 
   void CloneSegments(Panels available, const MissionList& missions);
   void FillQuotas(const Panels& available, std::vector<MissionQuota>& quotas, int total);
+  static bool QuotasCanBeFilled(const std::vector<MissionQuota>& quotas);
+  static bool QuotasFilled(const std::vector<MissionQuota>& quotas, int total);
+  static bool CheckSegmentHelpsQuota(const SegmentContents& panel, const std::vector<MissionQuota>& quotas, int total);
   int AddSegment(const std::shared_ptr<SegmentContents>& panel, std::vector<MissionQuota>& quotas);
   std::vector<SegmentRef>& MasterPool(PanelDifficulty difficulty);
 

@@ -139,6 +139,7 @@ class TrackManager : public Component {
     Vec3 localScale{1, 1, 1};
     Ref<SceneObject> segment;
     bool shadow = true;
+    LayerMask layerMask;  // what a shadow could fall on; the templates bring their own, so nothing reads it
     bool rotate = false;  // letters only: half a turn, to face a camera that looks back
     bool skipFirstTimeGrabPopup = false;
   };
@@ -177,7 +178,7 @@ class TrackManager : public Component {
   Routine PlaceSegmentContents(Ref<TrackSegment> segment, std::shared_ptr<SegmentContents> contents, bool flip);
   TransformData Mirrored(TransformData placement, int layer) const;
   void Place(SceneObject& instance, const TransformData& placement, const Ref<SceneObject>& panel);
-  void SpawnInSegment(const AssetRef<Template>& pAsset, const PickUpRequest& request);
+  Routine SpawnInSegmentCR(AssetRef<Template> pAsset, PickUpRequest request);
   void SpawnAnySeed(const AssetRef<Template>& pAsset, const PickUpRequest& request);
   double NextSpawnTimeAfter(const PickUpRequest& request, const Interval& interval) const;
   void FreePooledObjects(TrackSegment& segment);
@@ -191,6 +192,7 @@ class TrackManager : public Component {
   void FinishLevel();
   LevelProgress EndMissions();
 
+  static constexpr Vec3 _offScreenSpawnPos{-100, -100, -100};
   static inline Ref<TrackManager> s_Instance;
 
   std::shared_ptr<ThemeData> m_CurrentThemeData;

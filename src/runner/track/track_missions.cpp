@@ -14,6 +14,12 @@ namespace {
 constexpr float kSecondsAfterMissions = 2;
 constexpr float kSecondsAfterLetters = 1.5f;
 
+// A pause or a popup may stop time in the very frame in which the wait runs out. The level must not end behind it.
+Routine RunOnFor(float seconds) {
+  co_await Seconds(seconds);
+  co_await Until([] { return Time::Scale() > 0; });
+}
+
 }  // namespace
 
 void TrackManager::AddMissions(const LevelDefinition& level) {
@@ -45,7 +51,7 @@ Routine TrackManager::CheckMissionCompletion() {
     co_await Until([mission = levelMissions[i]] { return mission->WasCompleted(); });
   }
   characterController->characterCollider->SetInvincibleExplicit(true);
-  co_await Seconds(kSecondsAfterMissions);
+  co_await RunOnFor(kSecondsAfterMissions);
 
   if (levelMissions.front()->WasCompleted() || InTutorialZone() || _finalLevel) {
     Log::Info("<color=red>BROADCASTING FINISHED ALL MISSIONS</color>");
@@ -65,7 +71,7 @@ Routine TrackManager::CheckUvroMission() {
 
   Log::Info("Checking for UVRO letters condition");
   characterController->characterCollider->SetInvincibleExplicit(true);
-  co_await Seconds(kSecondsAfterLetters);
+  co_await RunOnFor(kSecondsAfterLetters);
   blackboard.Broadcast(AllMissionsCompletedMsg{});
   FinishLevel();
 }
@@ -73,7 +79,7 @@ Routine TrackManager::CheckUvroMission() {
 void TrackManager::FinishLevel() {
   if (_finalLevel) {
     _forceOutroSegment = true;
-  } else {
+  } else if (characterController->currentLife > 0) {
     PlayCelebration(levelMissions.front()->WasCompleted());
   }
 }

@@ -18,6 +18,10 @@ class TrackSegment : public Component {
 
   Vec3 GetPointAt(float t) const;  // t is clamped to [0, 1]
   Vec3 GetPointAtInWorldUnit(float wt) const { return GetPointAt(wt / m_WorldLength); }
+  void GetPointAt(float t, Vec3& position, Quat& rotation) const;
+  void GetPointAtInWorldUnit(float wt, Vec3& position, Quat& rotation) const {
+    GetPointAt(wt / m_WorldLength, position, rotation);
+  }
   void Cleanup();  // destroys the panel and what is still on it
 
  private:

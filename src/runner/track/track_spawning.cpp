@@ -10,8 +10,6 @@
 namespace Uvro {
 namespace {
 
-constexpr Vec3 kOffScreenSpawnPos{-100, -100, -100};
-
 const char* TrueOrFalse(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
@@ -67,9 +65,9 @@ Routine TrackManager::SpawnSegment(SegmentRef pSegmentContents) {
 
   const bool first = m_Segments.empty();
   const Vec3 anchor = first ? Object().Position() : m_Segments.back()->GetPointAt(1);
-  segment->Object().SetPosition(kOffScreenSpawnPos);
+  segment->Object().SetPosition(_offScreenSpawnPos);
   segment->Object().SetRotation(first ? Object().Rotation() : Quat());
-  segment->Object().SetPosition(kOffScreenSpawnPos + anchor - segment->GetPointAt(0));
+  segment->Object().SetPosition(_offScreenSpawnPos + anchor - segment->GetPointAt(0));
   segment->Object().SkipInterpolation();
   m_Segments.push_back(segment);
 
@@ -123,8 +121,8 @@ void TrackManager::FreePooledObjects(TrackSegment& segment) {
   for (auto child = children.rbegin(); child != children.rend(); ++child) multiPooler->FreeObject(**child);
 }
 
-void TrackManager::SpawnInSegment(const AssetRef<Template>& pAsset, const PickUpRequest& request) {
-  StartRoutine(multiPooler->GetObject(PrehashedString(pAsset), {}, [this, request](SceneObject* instance) {
+Routine TrackManager::SpawnInSegmentCR(AssetRef<Template> pAsset, PickUpRequest request) {
+  co_await multiPooler->GetObject(PrehashedString(pAsset), {}, [this, request](SceneObject* instance) {
     if (!instance) return;
     if (request.skipFirstTimeGrabPopup) {
       if (auto* pickUp = instance->Get<Collectable>()) pickUp->SkipPopupThisTime();
@@ -134,7 +132,7 @@ void TrackManager::SpawnInSegment(const AssetRef<Template>& pAsset, const PickUp
     placement.scale = request.localScale;
     if (request.rotate) placement.rotation = AngleAxis(180, kUp);
     Place(*instance, placement, request.segment);
-  }));
+  });
 }
 
 double TrackManager::GetNextSpawnTime(const Interval& pInterval, float pZ) const {
@@ -149,13 +147,13 @@ double TrackManager::NextSpawnTimeAfter(const PickUpRequest& request, const Inte
 void TrackManager::SpawnLetter(PickUpRequest request) {
   request.localScale.x = std::abs(request.localScale.x);
   request.skipFirstTimeGrabPopup = false;
-  SpawnInSegment(config->letterPrefab, request);
+  StartRoutine(SpawnInSegmentCR(config->letterPrefab, request));
   nextLetterSpawnTime = NextSpawnTimeAfter(request, m_CurrentLevelDefinition->letterinterval);
 }
 
 void TrackManager::SpawnAnySeed(const AssetRef<Template>& pAsset, const PickUpRequest& request) {
   Log::Info("Spawning seed with shadow: {}", TrueOrFalse(request.shadow));
-  SpawnInSegment(pAsset, request);
+  StartRoutine(SpawnInSegmentCR(pAsset, request));
   nextSeedSpawnTime = NextSpawnTimeAfter(request, m_CurrentLevelDefinition->rimuInterval);
 }
 
@@ -168,14 +166,14 @@ void TrackManager::SpawnGoldenSeed(const PickUpRequest& request) {
 }
 
 void TrackManager::SpawnTorrik(const PickUpRequest& request) {
-  SpawnInSegment(request.shadow ? config->torrikPrefab : config->torrikPrefabNoShadow, request);
+  StartRoutine(SpawnInSegmentCR(request.shadow ? config->torrikPrefab : config->torrikPrefabNoShadow, request));
   nextTorrikSpawnTime = NextSpawnTimeAfter(request, m_CurrentLevelDefinition->torrikInterval);
 }
 
 void TrackManager::SpawnLootEgg(const PickUpRequest& request) {
   _hasSpawnedLootEgg = true;
   Log::Info("Spawning loot egg with shadow: {}", TrueOrFalse(request.shadow));
-  SpawnInSegment(request.shadow ? config->lootEggPrefab : config->lootEggPrefabNoShadow, request);
+  StartRoutine(SpawnInSegmentCR(request.shadow ? config->lootEggPrefab : config->lootEggPrefabNoShadow, request));
 }
 
 }  // namespace Uvro

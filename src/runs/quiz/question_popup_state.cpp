@@ -34,7 +34,7 @@ void QuestionPopupState::OnEnter() {
     AnswerButton& place = popup->answers.at(i);
     const bool right = answers[i].correctAnswer;
     place.ShowAnswer(answers[i]);
-    place.button->onClick.Add(this, [this, right] { OnAnswer(right); });
+    place.button->onClick.Add(this, right ? &QuestionPopupState::CorrectAnswer : &QuestionPopupState::WrongAnswer);
     if (right) QuizManager::Instance->correctButton = place.button;
   }
   _timeOnScreen = 0;

@@ -18,6 +18,8 @@ class QuestionPopupState : public UvroMenuState {
 
  private:
   void OnSkipButtonPressed();
+  void CorrectAnswer() { OnAnswer(true); }
+  void WrongAnswer() { OnAnswer(false); }
   void OnAnswer(bool wasCorrect);
   Routine CorrectAnswerFeedback(bool wasCorrect, Action action);
   void CloseThen(Action action);

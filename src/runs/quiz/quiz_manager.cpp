@@ -39,6 +39,10 @@ void QuestionPool::OnLoaded() {
   }
 }
 
+AnswerButton::AnswerButton(Button& pButton, std::shared_ptr<Sprite> picture) : button(pButton) {
+  Picture().sprite = std::move(picture);
+}
+
 Image& AnswerButton::Picture() const { return *button->Get<Image>(); }
 
 void AnswerButton::ShowAnswer(const Answer& shown) {

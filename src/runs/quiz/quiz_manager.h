@@ -49,6 +49,9 @@ struct AnswerButton {
   Ref<Text> label;
   Answer answer;  // the one it shows
 
+  AnswerButton() = default;
+  AnswerButton(Button& pButton, std::shared_ptr<Sprite> picture);
+
   Image& Picture() const;
   void ShowAnswer(const Answer& shown);
   void Describe(Fields& f);

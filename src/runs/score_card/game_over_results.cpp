@@ -2,6 +2,7 @@
 #include "data/constants.h"
 #include "data/save/player_data.h"
 #include "data/save/save_load_manager.h"
+#include "engine/core/ascii.h"
 #include "engine/storage/preferences.h"
 #include "runner/run_context.h"
 #include "runner/track/track_manager.h"
@@ -25,11 +26,7 @@ constexpr LevelIds kCoastlineIds{"13_coastline-1",  "14_coastline-2",  "15_info-
 constexpr LevelIds kCityIds{"24_City-1", "25_City-2", "26_info-point-7", "27_City-3", "28_City-4", "29_info-point-8",
                             "30_City-5", "31_City-6", "32_info-point-9", "33_City-7", "34_City-8"};
 
-std::string Lower(std::string_view name) {
-  std::string lower(name);
-  for (char& letter : lower) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-  return lower;
-}
+constexpr auto OnSuccessfulSubmission = [](const auto& /*result*/) {};
 
 void OnFailedSubmission(const PlayFabError& error) {
   Log::Warning("Something went wrong with your Score Submission call. Here's some debug information:");
@@ -70,7 +67,8 @@ void GameOverState::SaveEndlessRunData(const std::string& zoneName) const {
 void GameOverState::ReportEndlessRunScore() const {
   if (!PlayFabManager::IsOnline()) return;
   const auto submit = [this](const char* statistic, int value) {
-    PlayFabManager::Instance->SubmitScore(statistic + _run.currentEnvironment, value, {}, OnFailedSubmission);
+    PlayFabManager::Instance->SubmitScore(statistic + _run.currentEnvironment, value, OnSuccessfulSubmission,
+                                          OnFailedSubmission);
   };
   submit(Constants::DistanceLeaderboard, _trackManager->DistanceTraveled());
   submit(Constants::FeatherLeaderboard, _trackManager->FeathersCollected());
@@ -82,7 +80,7 @@ void GameOverState::ReportMatch() const {
   SaveLoadManager& slot = *SaveLoadManager::Instance;
   const std::string loadout = fmt::format("{{{},{},{}}}", slot.GetCurrentlyEquippedSkin(),
                                           slot.GetCurrentlyEquippedAccessory(), slot.GetCurrentlyEquippedEyewear());
-  const std::string tier = _run.isEndless ? "endless" + Lower(_run.currentEnvironment) : "";
+  const std::string tier = _run.isEndless ? "endless" + Ascii::ToLower(_run.currentEnvironment) : "";
   const std::string level =
       _run.isEndless ? "" : GetAnalyticsId(_run.currentEnvironment, UvroController().currentLevel);
   FirebaseManager::Instance->SendMatchEvent(Helpers::RandomString(8), tier, level, _trackManager->FeathersCollected(),
@@ -91,7 +89,7 @@ void GameOverState::ReportMatch() const {
 }
 
 std::string GameOverState::GetAnalyticsId(std::string_view environment, int levelIndex) {
-  const std::string name = Lower(environment);
+  const std::string name = Ascii::ToLower(environment);
   if (name == "tutorial") return "1_Tutorial";
   const LevelIds* ids = name == "forest"                   ? &kForestIds
                         : name == "coastline"              ? &kCoastlineIds

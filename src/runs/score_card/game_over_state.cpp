@@ -20,6 +20,9 @@ namespace Uvro {
 namespace {
 
 constexpr int kMetresBeforeRatingRequest = 1000;
+constexpr char kConnect[] = "NO INTERNET CONNECTION FOUND. PLEASE CONNECT TO THE INTERNET.";
+constexpr char kConnectToPledge[] = "NO INTERNET CONNECTION FOUND. PLEASE CONNECT TO THE INTERNET TO PLEDGE.";
+constexpr char kConnectToShare[] = "NO INTERNET CONNECTION FOUND. PLEASE CONNECT TO THE INTERNET TO SHARE.";
 
 }  // namespace
 
@@ -70,10 +73,8 @@ void GameOverState::SetupNormalMode() {
   card.questDistance->text = DistanceText(*_trackManager);
   card.questFeathers->text = std::to_string(_trackManager->FeathersCollected());
 
-  card.PlayMiddle->SetActive(won);
-  card.RetryLeft->SetActive(won && !perfect);
-  card.RetryMiddle->SetActive(!won);
-  card.BackLeft->SetActive(!won);
+  won ? SwapButtons() : UnSwapButtons();
+  if (perfect) card.RetryLeft->SetActive(false);
 
   const UvroMenusController& controller = UvroController();
   const bool opensNextZone = !InTutorialZone() && controller.IsOnLastLevelOfZone();
@@ -83,6 +84,13 @@ void GameOverState::SetupNormalMode() {
   card.RetryMiddle->onClick.Add(this, &GameOverState::RunAgain);
   card.homeButton->onClick.Add(this, &GameOverState::GotoMainMenu);
   if (perfect) StartRoutine(AnimateFeathers());
+}
+
+void GameOverState::ShowButtons(bool won) {
+  _gameOverSc->PlayMiddle->SetActive(won);
+  _gameOverSc->RetryLeft->SetActive(won);
+  _gameOverSc->RetryMiddle->SetActive(!won);
+  _gameOverSc->BackLeft->SetActive(!won);
 }
 
 void GameOverState::SetupEndlessMode() {
@@ -164,17 +172,19 @@ void GameOverState::CheckSkipLevel() {
 }
 
 void GameOverState::OnTweet() {
-  if (!Helpers::InternetAvailable()) return AskToConnect(" TO PLEDGE");
+  if (!Helpers::InternetAvailable()) return AskToConnect(kConnectToPledge);
   const TwitterConfig& sharing = *UvroController().config->twitterConfig;
   TwitterPledgeParameters pledge;
-  pledge.pledgeComplete = [this](bool success, PledgeSocialTarget) {
-    if (success) SkipLevel();
-  };
+  pledge.pledgeComplete = std::bind_front(&GameOverState::OnPledgeComplete, this);
   pledge.message = sharing.twitterUnlockLevelMessage;
   pledge.tweet = sharing.twitterPostToUnlockLevel + " " + sharing.GetAppURL();
   pledge.pledgeType = PledgeType::LevelUnlocked;
   pledge.image = sharing.tweetImageUnlock;
   UvroController().PushSubState(GameStates::TWITTER_PLEDGE, pledge);
+}
+
+void GameOverState::OnPledgeComplete(bool result, PledgeSocialTarget) {
+  if (result) SkipLevel();
 }
 
 void GameOverState::SkipLevel() {
@@ -220,21 +230,20 @@ void GameOverState::GotoMainMenu() {
 }
 
 void GameOverState::GoToLeaderboard() {
-  if (!PlayFabManager::IsOnline()) return AskToConnect("");
+  if (!PlayFabManager::IsOnline()) return AskToConnect(kConnect);
   UvroController().PushSubState(GameStates::LEADERBOARDS,
                                 LeaderboardsParams{_gameOverSc->endlessLayoutContainer, _run.currentEnvironment});
 }
 
 void GameOverState::Share() {
-  if (!PlayFabManager::IsOnline()) return AskToConnect(" TO SHARE");
+  if (!PlayFabManager::IsOnline()) return AskToConnect(kConnectToShare);
   const TrackManager& track = *_trackManager;
   UvroController().PushSubState(GameStates::SHARE_SCORE, ShareScoreParams{_run.currentEnvironment, DistanceText(track),
                                                                           std::to_string(track.FeathersCollected()),
                                                                           std::to_string(track.TorriksCollected())});
 }
 
-void GameOverState::AskToConnect(std::string_view purpose) {
-  const auto message = fmt::format("NO INTERNET CONNECTION FOUND. PLEASE CONNECT TO THE INTERNET{}.", purpose);
+void GameOverState::AskToConnect(const std::string& message) {
   UvroController().PushSubState(GameStates::SIMPLE_POPUP, SimplePopupStateParameters(message, "OK"));
 }
 

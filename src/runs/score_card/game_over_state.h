@@ -29,6 +29,9 @@ class GameOverState : public UvroMenuState {
  private:
   void SetupNormalMode();
   void SetupEndlessMode();
+  void SwapButtons() { ShowButtons(true); }
+  void UnSwapButtons() { ShowButtons(false); }
+  void ShowButtons(bool won);
   Routine AnimateFeathers();
   Routine PoseBird(std::string animation);
   void ChooseCallToAction();
@@ -42,6 +45,7 @@ class GameOverState : public UvroMenuState {
 
   void CheckSkipLevel();
   void OnTweet();
+  void OnPledgeComplete(bool result, PledgeSocialTarget target);
   void SkipLevel();
   void ContinueAfterPledge();
 
@@ -50,7 +54,7 @@ class GameOverState : public UvroMenuState {
   void GotoMainMenu();
   void GoToLeaderboard();
   void Share();
-  void AskToConnect(std::string_view purpose);
+  void AskToConnect(const std::string& message);
 
   Ref<GameOverScreen> _gameOverSc;
 

@@ -120,7 +120,7 @@ Routine InGameState::ShowQuestionPopup() {
     const auto question = QuizManager::Instance->GetRandomQuestion(QuestionDifficulty::Any);
     controller.PushSubState(
         GameStates::QUESTION_POPUP,
-        QuestionPopupParameters("ANSWER CORRECTLY TO CONTINUE!", question, rewind, [this] { EndWithoutRewind(); }));
+        QuestionPopupParameters("ANSWER CORRECTLY TO CONTINUE!", question, rewind, [this] { WrongAnswer(); }));
   }
   _track->SetPaused(true);
 }
@@ -159,11 +159,10 @@ void InGameState::OnMissionsCompleted() {
       UVROPopupParams{_track->LettersCollected(), [this] { ContinueUvroLetter(); }, [this] { EndRun(); }});
 }
 
+// Time stands until the countdown ends: a hero caught in mid-jump would drop onto whatever it was clearing.
 void InGameState::ContinueUvroLetter() {
   RunOnWithOneLife();
-  _track->SetPaused(false);
   _track->forceLetterSpawn = true;
-  Time::SetScale(1);
   _track->StartRoutine(_track->CheckUvroMission());
 }
 
@@ -201,6 +200,8 @@ void InGameState::StartOver() { UvroController().ForceChangeState(GameStates::IN
 // Pick-ups
 
 void InGameState::OnFirstTimePowerupGrabbed(TorrikPowerupType type) {
+  // A hero who is down or has finished may still drop onto one. Closing the popup would set the track going again.
+  if (!isRunning || Hero().currentLife <= 0) return;
   if (SaveLoadManager::Instance->GetGrabbedPowerup(type)) return;
   HoldForPopup();
   SaveLoadManager::Instance->SetGrabbedPowerup(type);

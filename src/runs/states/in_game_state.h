@@ -42,6 +42,7 @@ class InGameState : public RunState {
 
   Routine ShowQuestionPopup();
   void CorrectAnswer();
+  void WrongAnswer() { EndWithoutRewind(); }
   void RunOnWithOneLife();
 
   void OnMissionsCompleted();

@@ -63,7 +63,7 @@ void RunState::OnEnter() {
   for (const GameStates overlay : {GameStates::SETTINGS, GameStates::RESOURCES}) {
     if (UvroController().IsSubstateActive(overlay)) UvroController().PopSubState(overlay);
   }
-  isRunning = _restartStride = false;
+  isRunning = _ending = _restartStride = false;
   Hud().countdownText->SetActive(false);
   Hud().powerupCountdownText->SetActive(false);
   Hud().topUIContainer->SetActive(true);
@@ -97,7 +97,7 @@ Routine RunState::LoadLevel(Course& course) {
   AudioManager::Instance()->StopMusic();
 
   course = ChooseCourse();
-  for (auto* object : FindComponents<ZoneDependentObject>()) object->CheckActivation(course.level->theme->zone);
+  CheckZoneDependentActivation(course.level->theme->zone);
   co_await BeforeTrackBuilt();
 
   const Ref<TrackManager> track = TrackManager::instance();
@@ -105,6 +105,10 @@ Routine RunState::LoadLevel(Course& course) {
                              course.isFinalLevel);
   if (!track->isLoaded()) throw ContentError("the track has no panels");
   _track = track;
+}
+
+void RunState::CheckZoneDependentActivation(Zones zone) {
+  for (auto* object : FindComponents<ZoneDependentObject>()) object->CheckActivation(zone);
 }
 
 std::shared_ptr<LevelDefinition> RunState::LevelOf(const std::shared_ptr<ZoneData>& zone, int index) {
@@ -159,6 +163,7 @@ Routine RunState::PlayIntro(Zones environment) {
 
   isRunning = true;
   _track->StartRun();
+  if (!App::IsFocused()) Pause();  // the player left during the loading or the intro
   co_await Seconds(kRunUpSeconds);
   _gameplayManager->GotoSingleLane();
   StartAudio(environment);
@@ -211,8 +216,7 @@ void RunState::OnFrame() {
   if (!_track) return;
   if (Input::KeyDown(Key::Escape) || Input::KeyDown(Key::P)) Pause();
   if (_track->CanActivateRimu()) ActivateRimu();
-  if (Input::KeyDown(Key::LeftControl) || Input::KeyDown(Key::RightControl))
-    ActivateSpecial(TorrikPowerupType::RimuSeed);
+  if (Input::KeyDown(Key::LeftControl) || Input::KeyDown(Key::RightControl)) ActivateSpecialRimu();
   UpdatePowerupCountdown();
 }
 
@@ -248,8 +252,7 @@ bool RunState::CanActivateSpecial(TorrikPowerupType type) const {
 }
 
 void RunState::ActivateSpecial(TorrikPowerupType type) {
-  // A bought power-up is not spent on a hero who is down.
-  if (!TakesInput() || Hero().currentLife <= 0 || !CanActivateSpecial(type)) return;
+  if (!TakesInput() || !CanActivateSpecial(type)) return;
   switch (type) {
     case TorrikPowerupType::RimuSeed: _track->ActivateSpecialRimu(); break;
     case TorrikPowerupType::PoroporoSeed: _track->ActivateSpecialPoroporo(); break;
@@ -263,18 +266,18 @@ void RunState::ActivateSpecial(TorrikPowerupType type) {
 
 // Pausing
 
+// Not under a popup, whose answer would start the run behind the overlay, and not while a cut-scene holds the track,
+// which the countdown would set moving again.
 bool RunState::TakesInput() const {
   if (!_track || Hud().loadingScreen->Object().ActiveSelf() || Machine().InTransition()) return false;
+  if (_ending || Hero().currentLife <= 0) return false;
+  if (isRunning && !_track->isMoving() && !_countDown) return false;
   return std::ranges::none_of(kRunOverlays,
                               [this](GameStates state) { return UvroController().IsSubstateActive(state); });
 }
 
-// Not under a popup, whose answer would start the run behind the overlay, and not while a cut-scene holds the track,
-// which the countdown would set moving again.
-bool RunState::CanPause() const { return TakesInput() && (!isRunning || _track->isMoving() || _countDown); }
-
 void RunState::Pause() {
-  if (!CanPause()) return;
+  if (!TakesInput()) return;
   Time::SetScale(0);
   _track->SetPaused(true);
   CancelCountdown();
@@ -288,6 +291,7 @@ void RunState::OnApplicationPause(bool paused) {
 }
 
 void RunState::HoldForPopup() {
+  CancelCountdown();
   isRunning = false;
   _track->StopMove();
   Time::SetScale(0);
@@ -342,6 +346,7 @@ Routine RunState::WaitBeforeStart(float countDown) {
 // Ending
 
 void RunState::EndWithoutRewind() {
+  _ending = true;
   _gameplayManager->GotoGameOver();
   StartRoutine(WaitForGameOver());
 }

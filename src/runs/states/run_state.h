@@ -33,6 +33,12 @@ class RunState : public UvroMenuState {
   // The power-ups that the player has bought.
   bool CanActivateSpecial(TorrikPowerupType type) const;
   void ActivateSpecial(TorrikPowerupType type);
+  bool CanActivateSpecialRimu() const { return CanActivateSpecial(TorrikPowerupType::RimuSeed); }
+  bool CanActivateSpecialPoroporo() const { return CanActivateSpecial(TorrikPowerupType::PoroporoSeed); }
+  bool CanActivateSpecialOneUp() const { return CanActivateSpecial(TorrikPowerupType::OneUp); }
+  void ActivateSpecialRimu() { ActivateSpecial(TorrikPowerupType::RimuSeed); }
+  void ActivateSpecialPoroporo() { ActivateSpecial(TorrikPowerupType::PoroporoSeed); }
+  void ActivateSpecialOneUp() { ActivateSpecial(TorrikPowerupType::OneUp); }
 
   void OnEnter() override;
   void OnFixedUpdate() override;
@@ -84,13 +90,13 @@ class RunState : public UvroMenuState {
   Routine Begin();
   Routine LoadLevel(Course& course);
   void OfferWayBack();
+  static void CheckZoneDependentActivation(Zones zone);
   void WireHud();
   Routine PlayIntro(Zones environment);
   void StartAudio(Zones environment);
   void HandleStateChange(TrackSegment& segment);
 
-  bool TakesInput() const;  // not while loading, leaving or under an overlay
-  bool CanPause() const;
+  bool TakesInput() const;  // whether the run may be paused, or a bought power-up spent
   Routine WaitBeforeStart(float countDown);
   Routine WaitForGameOver();
 
@@ -101,6 +107,7 @@ class RunState : public UvroMenuState {
   std::array<double, 3> _timeLastActivated{};  // by TorrikPowerupType
   RoutineHandle _countDown;
   float _pitchBeforeCountdown = 1;
+  bool _ending = false;
   bool _restartStride = false;  // the hero stands idle until a countdown has run to its end
 };
 

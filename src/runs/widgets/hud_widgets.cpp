@@ -10,7 +10,7 @@ namespace {
 constexpr double kLetterStripSeconds = 2;
 
 struct TipsShown {
-  size_t currentItem = 0;
+  size_t _currentItem = 0;
 };
 
 }  // namespace
@@ -36,6 +36,14 @@ void SeedCounterUI::EmptyContainers() {
 }
 
 void SeedCounterUI::Reset() { ShowSeed(false); }
+
+Routine SeedCounterUI::DrainButton(float seconds) {
+  for (float remaining = seconds; remaining >= 0; remaining -= Time::Delta()) {
+    _buttonImage->fillAmount = InverseLerp(0, seconds, remaining);
+    co_await NextFrame();
+  }
+  Reset();
+}
 
 void SeedCounterUI::ShowSeed(bool held) {
   activationButton->SetActive(held);
@@ -86,7 +94,7 @@ void LoadingInfoPanel::Describe(Fields& f) {
 void LoadingInfoPanel::Show() {
   SetActive(true);
   _endTime = Time::Now() + LOADING_TIME;
-  const InfoLoadingItem& tip = _infoItems->tips[AppLocal<TipsShown>().currentItem++ % _infoItems->tips.size()];
+  const InfoLoadingItem& tip = _infoItems->tips[AppLocal<TipsShown>()._currentItem++ % _infoItems->tips.size()];
   _infoImage->sprite = tip.sprite;
   _infoText->text = tip.message;
 }

@@ -25,6 +25,7 @@ class SeedCounterUI : public Component {
   void ShowMagnetRemaining(float /*seconds*/) {}  // the power-up disc shows that
   void EmptyContainers();
   void Reset();
+  Routine DrainButton(float seconds);  // empties the button over that time, then resets
 
   void Describe(Fields& f) override;
   void OnEnabled() override;

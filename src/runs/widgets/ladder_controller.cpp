@@ -53,11 +53,16 @@ void LadderController::FindNextPlayer() {
   }
 }
 
-void LadderController::UpdateLadderUI(int distance) {
-  if (!_nextPlayer || _nextPlayer->playerDistance >= distance) return;
+bool LadderController::PassedPlayer(int distance) {
+  if (_nextPlayer->playerDistance >= distance) return false;
   FindNextPlayer();
   ++_playerCounter;
   passedText->text = fmt::format("YOU PASSED<br>{} PLAYER{}!", _playerCounter, _playerCounter == 1 ? "" : "S");
+  return true;
+}
+
+void LadderController::UpdateLadderUI(int distance) {
+  if (!_nextPlayer || !PassedPlayer(distance)) return;
   _inputTimer = 0;
   _timerCanTick = true;
   if (!_fadeIn.Running()) ShowPassedPlayer();

@@ -56,6 +56,7 @@ class LadderController : public Component {
 
  private:
   void FindNextPlayer();
+  bool PassedPlayer(int distance);
   void ShowPassedPlayer();
   void HidePassedPlayer();
   void ResetPassedPlayer();

@@ -42,6 +42,7 @@ void MissionProgressPopup::Describe(Fields& f) {
   f("counter", counter);
   f("trackerUI", trackerUI);
   f("content", content);
+  f("canvasGroup", canvasGroup);
 }
 
 // A pause hides the display, and so may have stopped a clip half-way.
@@ -61,7 +62,7 @@ Routine MissionProgressPopup::ShowCR(std::shared_ptr<MissionAndProgress> entry) 
     const int max = mission.Max(), shown = std::min(mission.Counter(), max);
     entry->lastProgress = shown;
     counter->text = max > 0 ? fmt::format("{}/{}", shown, max) : "";
-    progressBar->SetFillPercentage(mission.Percentage());
+    progressBar->SetFillPercentage(Clamp01(mission.Percentage()));
     if (max > 0 && shown == max) break;
   }
 }

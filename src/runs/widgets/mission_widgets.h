@@ -50,7 +50,8 @@ class MissionProgressPopup : public Component {
   Ref<Text> progressText, counter;
   Ref<LoadingBar> progressBar;
   Ref<MissionTrackerUI> trackerUI;
-  Ref<CanvasGroup> content;
+  Ref<CanvasGroup> content;      // its opacity shows the popup
+  Ref<CanvasGroup> canvasGroup;  // may be absent
 
   void InitializePopup();
   Routine ShowCR(std::shared_ptr<MissionAndProgress> entry);  // follows the mission until it is complete
