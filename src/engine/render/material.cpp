@@ -36,10 +36,12 @@ void Material::Describe(Fields& f) {
 }
 
 void Material::OnLoaded() {
-  constexpr Int2 kTextureBox{1024, 1024};
+  constexpr float kLargestTexture = 3072;
   if (sweeps.size() > kMaxSweeps) throw ContentError(Path() + ": a material has at most 8 sweeps");
-  if (!texturePath_.empty())
-    texture = std::make_shared<Texture>(Assets::Load<Sprite>(texturePath_)->Rasterise(kTextureBox));
+  if (texturePath_.empty()) return;
+  // At twice its own size, so that it bears a closer look.
+  const auto picture = Assets::Load<Sprite>(texturePath_);
+  texture = std::make_shared<Texture>(picture->Rasterise(glm::min(picture->Size() * 2.0f, kLargestTexture)));
 }
 
 }  // namespace Engine

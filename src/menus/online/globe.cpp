@@ -1,6 +1,7 @@
 #include "menus/online/globe.h"
 
 #include "engine/storage/preferences.h"
+#include "shell/common/audio_manager.h"
 
 namespace Uvro {
 namespace {
@@ -12,6 +13,7 @@ constexpr float kFarthest = -5, kNearest = -2;  // the camera's z
 constexpr float kZoomSpeed = 4;
 constexpr float kDegreesPerWidth = 200;
 constexpr float kMostTiltHeld = 0.25f, kMostTiltKept = 0.225f;  // in screen widths
+constexpr float kLongestTap = 0.03f;
 constexpr double kIdleSeconds = 10;
 
 SceneObject& RootNamed(std::string_view name) {
@@ -110,7 +112,12 @@ void MainMenuState::OnFixedUpdate() {
 
   const double now = Time::RealSinceStartup();
   Vec2 move;
-  switch (_swipeDetector.Update(move)) {
+  const SwipeResult swipe = _swipeDetector.Update(move);
+  if (std::ranges::count(InputHelper::GetTouches(), TouchPhase::Began, &Touch::phase) > 0) _fingerIsTurning = false;
+  if (glm::length(move) > kLongestTap && !std::exchange(_fingerIsTurning, true)) {
+    AudioManager::Instance()->PlayAudio(AudioClips::GlobeSwipe);
+  }
+  switch (swipe) {
     case SwipeResult::BEGAN:
       if (IsHintShowing()) {
         _menuSc->tutorialAnimation->SetActive(false);
@@ -157,6 +164,7 @@ void MainMenuState::QuickPlay() {
 }
 
 void MainMenuState::LocationTouched(const std::string& id, SceneObject& touched) {
+  if (_fingerIsTurning) return;  // the pin has followed the finger, and was not meant
   if (id == "newzealand") {
     UvroController().ChangeState(GameStates::LOCATION_VIEW);
   } else if (id == "news") {

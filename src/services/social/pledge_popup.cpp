@@ -48,6 +48,7 @@ void TwitterPledgeUI::Describe(Fields& f) {
   f("stickerControllerShare", stickerControllerShare);
   f("stickerControllerPledge", stickerControllerPledge);
   f("tweetUIPledgeUnlockLevel", tweetUIPledgeUnlockLevel);
+  f("unlockPicture", unlockPicture);
   f("pinInputField", pinInputField);
   f("confirmPinButton", confirmPinButton);
   f("unlockShareButton", unlockShareButton);
@@ -95,6 +96,7 @@ void TwitterPledgeState::UpdateUI(PledgeProcessStep step) {
   if (IsPledge()) {
     ui.tweetUIPledge->Show(chosen, config);
   } else {
+    if (_params.image) ui.unlockPicture->sprite = _params.image;
     ui.tweetUIPledgeUnlockLevel->Show(chosen, config, _params.message);
   }
 }

@@ -21,6 +21,7 @@ class TwitterPledgeUI : public MenuScreen {
   Ref<PledgeFlow> tweetUIPledge;
   Ref<StickerController> stickerControllerShare, stickerControllerPledge;
   Ref<UnlockLevelPledgeFlow> tweetUIPledgeUnlockLevel;
+  Ref<Image> unlockPicture;  // shows what the level-unlock panel is about to post
   Ref<InputField> pinInputField;
   Ref<Button> confirmPinButton, unlockShareButton;
 
