@@ -279,7 +279,8 @@ class Globe : public testing::Test {
   void Drag(
       Vec2 move, const Action& held = [] {}, float height = 0.22f) {
     using enum InputEvent::Type;
-    const Vec2 from = Vec2(Screen::Size()) * Vec2(0.5f, height), to = from + move * static_cast<float>(Screen::Size().x);
+    const Vec2 from = Vec2(Screen::Size()) * Vec2(0.5f, height),
+               to = from + move * static_cast<float>(Screen::Size().x);
     for (const auto& [type, position] : {std::pair{FingerDown, from}, {FingerMove, to}, {FingerUp, to}}) {
       if (type == FingerUp) held();
       Input::Send({.type = type, .position = position});
@@ -361,7 +362,8 @@ TEST_F(Globe, ItsPlacesOpenTheirPopupsAndTheMap) {
   EXPECT_EQ(Preferences::GetInt("zibble_visited"), 1);
 
   Drag({0.45f, 0});
-  Drag({0.05f, 0}, [] {}, 0.56f);  // begins and ends on the island's pin
+  Drag(
+      {0.05f, 0}, [] {}, 0.56f);  // begins and ends on the island's pin
   game.RunFor(2);
   EXPECT_EQ(game.player.State(), "MAIN_MENU");
   TapPin("Pellowin");

@@ -84,7 +84,7 @@ class MainMenuState : public UvroMenuState {
   SwipeDetector _swipeDetector;
   Quat _startRotation;
   double _lastDrag = 0;
-  Vec2 _swipeDiff;  // in screen widths: the turn so far, and the tilt
+  Vec2 _swipeDiff;                // in screen widths: the turn so far, and the tilt
   bool _fingerIsTurning = false;  // the latest touch has moved too far for a tap
   Ref<TwitterQuery> _query;
   std::optional<TweetsByLocation> _tweets;
