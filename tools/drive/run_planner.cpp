@@ -251,7 +251,8 @@ class Planner {
                  (thing.max.x - thing.min.x + bodySize_.x) / 2 + marginX &&
              pose.y < thing.max.y + marginY && top > thing.min.y - marginY;
     };
-    if (!thing.deadly || (thing.slideBeatsIt && sliding)) {
+    // A dive may come down behind a predator's middle, where it bites even a sliding hero.
+    if (!thing.deadly || (thing.slideBeatsIt && sliding && !pose.jumping)) {
       if (touches(-kMargin.x, -kMargin.y)) node.score += thing.value;
       return true;
     }
