@@ -28,7 +28,12 @@ TEST(Journey, ANewPlayerCompletesTheTutorialAndAForestLevelAndFindsThemSaved) {
     expect You finished all the missions)");
   const int fromTutorial = RunGame::Slot().GetFeathers();
   game.Play(R"(
-    start forest 0
+    tap PlayMiddle
+    until LEVEL_SELECT
+    wait 5
+    tap level0
+    until LEVEL_DETAILS
+    tap playButton2
     autoplay
     until GAME_OVER
     expect You finished all the missions)");

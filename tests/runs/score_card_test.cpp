@@ -156,6 +156,18 @@ TEST(EndlessCard, KeepsTheBestDistanceAndPostsTheScore) {
   game.Play("tap shareButton \n expect PLEASE CONNECT TO THE INTERNET TO SHARE.");
 }
 
+TEST(EndlessCard, OpensAnEggThatWasFoundAndLeadsToTheLeaderboardsAndToSharing) {
+  RunGame game;
+  game.Start("endless forest");
+  game.Track().SetLootEggGrabbed();
+  game.Die();
+  game.Play("until GAME_OVER \n until LOOT_BOX");
+  EXPECT_FALSE(Driver::CanTap("retryEndless"));
+  game.Play("wait 2 \n tap openButton \n wait 3 \n tap continueButton");
+  game.Play(
+      "tap rankEndless \n until LEADERBOARDS \n tap closeButton \n wait 1 \n tap shareButton \n until SHARE_SCORE");
+}
+
 TEST(AnalyticsIds, FollowTheEnvironmentInAnyCase) {
   EXPECT_EQ(GameOverState::GetAnalyticsId("Coastline", 5), "18_info-point-5");
   EXPECT_EQ(GameOverState::GetAnalyticsId("DOCK", 10), "34_City-8");
