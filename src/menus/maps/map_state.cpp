@@ -26,6 +26,8 @@ void MapState::ShowBars() {
 }
 
 bool MapState::IsZoneWon(int zone) const {
+  // The tutorial is recorded as done some seconds before its level is, and once it is done it cannot be played again.
+  if (zone == 0 && PlayerData::instance().tutorialDone) return true;
   const int lastLevel = static_cast<int>(UvroController().zoneList->zones.at(zone)->levels.size()) - 1;
   return PlayerData::instance().GetLevelProgress(zone, lastLevel).missionCompleted;
 }

@@ -1,5 +1,6 @@
 #include "runs/states/pause_states.h"
 
+#include "data/save/player_data.h"
 #include "engine/ui/text.h"
 #include "runner/track/track_manager.h"
 #include "runs/states/in_game_state.h"
@@ -81,7 +82,10 @@ void InGamePauseState::StartRunAgain() {
   UvroController().ForceChangeState(GameStates::INGAME, InGameStateParameters{});
 }
 
-void InGamePauseState::ShowMap() { UvroController().ChangeState(GameStates::LEVEL_SELECT); }
+// Only the title leads into the tutorial, and before that is done no other level can end.
+void InGamePauseState::ShowMap() {
+  UvroController().ChangeState(PlayerData::instance().tutorialDone ? GameStates::LEVEL_SELECT : GameStates::TITLE_SCREEN);
+}
 
 void EndlessGamePauseState::OnEnter() {
   const auto parameters = GetParameter<EndlessGamePauseStateParams>();
