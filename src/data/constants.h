@@ -64,6 +64,8 @@ inline constexpr char CALLOUT_DONATE_CTA[] = "DONATE_CTA";
 inline constexpr char CALLOUT_SHOP_NEW_ITEMS[] = "SHOP_NEW_ITEMS";
 inline constexpr char CALLOUT_ENDLESS[] = "ENDLESS";
 inline constexpr char CALLOUT_UNAPPLIED_OUTFIT[] = "UNAPPLIED_OUTFIT";
+// No badge shows this mark. It is in the slot so that it is written, and uploaded, together with the payment.
+inline constexpr char UNOPENED_CRATE[] = "UNOPENED_CRATE";
 
 // Keys of the protected credential storage
 inline constexpr char CRED_E[] = "CRED_E";

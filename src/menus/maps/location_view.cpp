@@ -115,6 +115,10 @@ Routine LocationViewState::OnEnterAsync() {
     StartRoutine(AutoMoveToLevel(_autoLocation));
   }
   ShowBars();
+  // The game was closed between paying for a crate and taking what was in it.
+  if (_autoLocation.empty() && SaveLoadManager::Instance->GetCalloutMark(Constants::UNOPENED_CRATE)) {
+    UvroController().PushSubState(GameStates::LOOT_BOX);
+  }
 }
 
 void LocationViewState::OnExit() {

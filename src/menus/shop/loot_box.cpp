@@ -1,5 +1,6 @@
 #include "menus/shop/loot_box.h"
 
+#include "data/constants.h"
 #include "data/save/save_load_manager.h"
 #include "engine/animation/tween.h"
 
@@ -100,6 +101,7 @@ void LootBoxPopupState::Continue() {
     case RewardType::OneUp: Save().AddBoughtPowerupAmount(TorrikPowerupType::OneUp, amount); break;
     case RewardType::PoroPoro: Save().AddBoughtPowerupAmount(TorrikPowerupType::PoroporoSeed, amount); break;
   }
+  if (Save().GetCalloutMark(Constants::UNOPENED_CRATE)) Save().SetCalloutMark(Constants::UNOPENED_CRATE, false);
   RefreshResourceBar();
   Save().SetUpToDateSave(true);
   Close();

@@ -1,5 +1,6 @@
 #include "menus/shop/store.h"
 
+#include "data/constants.h"
 #include "data/save/save_load_manager.h"
 #include "shell/common/helpers.h"
 #include "shell/state_parameters.h"
@@ -44,6 +45,7 @@ void IAPStoreState::AskToBuyCrate() {
 void IAPStoreState::BuyCrate() {
   if (!Helpers::InternetAvailable()) return Tell("You need internet to buy a loot crate.");
   Save().UpdateFeatherAmount(-kCratePrice);
+  Save().SetCalloutMark(Constants::UNOPENED_CRATE, true);
   Save().SetUpToDateSave(true);
   RefreshResourceBar();
   UvroController().PushSubState(GameStates::LOOT_BOX);
