@@ -66,9 +66,9 @@ void AddGameStates(UvroMenusController& controller) {
   controller.AddState<SimplePopupState>(SIMPLE_POPUP);
   controller.AddState<CTAPopupState>(CTA_POPUP);
   controller.AddState<UVROPopupState>(UVRO_POPUP);
-  controller.AddState<QuestionPopupState>(QUESTION_POPUP);
   controller.AddState<TwitterPledgeState>(TWITTER_PLEDGE);
   controller.AddState<ShareScoreState>(SHARE_SCORE);
+  controller.AddState<QuestionPopupState>(QUESTION_POPUP);
   controller.AddState<ZibblePopupState>(ZIBBLE_POPUP);
   controller.AddState<CustomizeState>(CUSTOMIZE);
   controller.AddState<NewShopState>(NEW_SHOP);
