@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "drive/autoplay.h"
+#include "drive/way_home.h"
 #include "engine/app/application.h"
 #include "engine/core/ascii.h"
 #include "engine/render/graphics.h"
@@ -48,6 +49,7 @@ std::pair<std::string, std::string> SplitWord(const std::string& line) {
 
 Driver::Driver(uint64_t seed) : random(seed) {
   watch_ = Log::Listen([this](const LogLine& line) {
+    if (!tolerated_.empty() && line.text.find(tolerated_) != std::string::npos) return;
     if (line.level == LogLevel::Exception && line.onMainThread && exception_.empty()) {
       exception_ = fmt::format("an exception in {}: {}", line.origin, line.text);
     }
@@ -81,6 +83,7 @@ void Driver::RunLine(const std::string& command, const std::string& rest) {
   if (command == "wait") return Wait(Number(rest));
   if (command == "autoplay") return rest.empty() ? Autoplay(*this) : Autoplay(*this, static_cast<float>(Number(rest)));
   if (command == "monkey") return Monkey(static_cast<int>(Number(rest)));
+  if (command == "home") return GoHome(*this);
   if (command == "expect") return Expect(rest);
   if (command == "dump") return fmt::print("{}\n", Dump());
   if (command == "shot") return Shot(rest);

@@ -39,6 +39,7 @@ class Driver {
   // The one shortcut past the menus: "ZONE LEVEL" or "endless ENVIRONMENT". Returns when the hero is under way.
   void Start(const std::string& run);
   void Shot(const std::string& file);
+  void Tolerate(std::string text) { tolerated_ = std::move(text); }  // exceptions that mention it are no failure
 
   static std::string State();                  // the current main state
   static bool IsIn(const std::string& state);  // current or pushed, entered and faded in
@@ -51,7 +52,7 @@ class Driver {
  private:
   void RunLine(const std::string& command, const std::string& rest);
 
-  std::string exception_;
+  std::string exception_, tolerated_;
   Log::Subscription watch_;
 };
 

@@ -84,7 +84,8 @@ void InGamePauseState::StartRunAgain() {
 
 // Only the title leads into the tutorial, and before that is done no other level can end.
 void InGamePauseState::ShowMap() {
-  UvroController().ChangeState(PlayerData::instance().tutorialDone ? GameStates::LEVEL_SELECT : GameStates::TITLE_SCREEN);
+  UvroController().ChangeState(PlayerData::instance().tutorialDone ? GameStates::LEVEL_SELECT
+                                                                   : GameStates::TITLE_SCREEN);
 }
 
 void EndlessGamePauseState::OnEnter() {
