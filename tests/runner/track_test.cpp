@@ -230,6 +230,28 @@ TEST(Rewind, RevivesTheHeroWithRoomToRunWhateverSavePointsThereAre) {
   }
 }
 
+TEST(Rewind, NoSavePointStandsTheHeroUpInAnOverheadOrDropsItOntoAnObstacle) {
+  const std::pair<Lines, Key> cases[] = {{{"overhead M 30"}, Key::Down},
+                                         {{"overhead M 30.1"}, Key::Down},
+                                         {{"ramp M 10", "platform M 18", "platform M 26", "low L 28"}, Key::Left}};
+  RunApp app;
+  for (const auto& [lines, move] : cases) {
+    SCOPED_TRACE(lines.front());
+    InGameConfig& config = Drive::Rehearsal::Config();
+    config.maxSavePoints = 1000;
+    config.savePointDistanceMinFrequency = config.rewindDistance = 0;
+    app.Start(lines);
+    app.PressAt(27.5f, move);
+    app.RunTo(36);
+    app.Hero().StopMoving();
+    while (app.Z() > 20 && !app.Dead()) {  // back through every one of them
+      app.Track().RewindTorrik();
+      app.RunFor(0.5);
+    }
+    EXPECT_FALSE(app.Dead()) << "at " << app.Z();
+  }
+}
+
 TEST(MovingObstacles, StartWhenTheHeroIsNearAndMeetItWhereTheyWerePut) {
   RunApp app;
   for (const std::string name : {"moving", "stoat_chaser"}) {

@@ -11,6 +11,8 @@ namespace {
 
 constexpr Vec3 kProbeLift{0, 0.6f, 0};
 constexpr Vec3 kProbeHalfSize{0.25f, 0.6f, 0.2f};
+constexpr Vec3 kStandingHalfSize{0.35f, 0.6f, 0.5f};  // more than the hero, who may have been sliding there
+constexpr float kLongestDrop = 0.3f;
 constexpr float kGroundSampleStep = 2;   // less than any gap is long
 constexpr float kDeepestFooting = 0.5f;  // below the track; anything lower is the floor of a pit
 constexpr float kSearchStep = 1;
@@ -20,7 +22,8 @@ constexpr float kSearchStep = 1;
 bool TrackManager::HasRoomToRun(Vec3 feet) const {
   const float room = config->savePointMinDistanceToObstacle;
   const Vec3 chest = feet + kProbeLift;
-  if (Physics::CheckBox(chest, kProbeHalfSize, _obstacleLayer)) return false;
+  if (Physics::CheckBox(chest, kStandingHalfSize, _obstacleLayer)) return false;
+  if (!Physics::Raycast(chest, -kUp, kProbeLift.y + kLongestDrop, _groundLayer)) return false;
   if (Physics::BoxCast(chest, kProbeHalfSize, kForward, room, _obstacleLayer)) return false;
 
   const float depth = chest.y - Object().Position().y + kDeepestFooting;
