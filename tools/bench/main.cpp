@@ -11,7 +11,6 @@
 
 #include "app/command_line.h"
 #include "drive/autoplay.h"
-#include "engine/backends/gpu.h"
 #include "runner/track/track_manager.h"
 
 namespace {
@@ -72,7 +71,6 @@ class Game {
     std::vector<double> times;
     for (int frame = 0; frame < frames; ++frame) {
       runner_.Step();
-      backends.gpu->Finish();
       times.push_back(MillisecondsSince(static_cast<StampingClock&>(*backends.clock).frameStart));
       if (Drive::Driver::State() == "GAME_OVER") throw Drive::DriveError("the run ended early");
     }
@@ -126,7 +124,6 @@ void StartToFirstFrame(benchmark::State& state) {
   Application application(commandLine.GameOptions(), Backends::Real({.size = commandLine.size, .offscreen = true}));
   application.Start();
   application.RunFrame();
-  application.GetBackends().gpu->Finish();
   std::_Exit(0);
 }
 

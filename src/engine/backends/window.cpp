@@ -1,5 +1,6 @@
 #include "engine/backends/window.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <fmt/core.h>
 
@@ -88,7 +89,7 @@ Int2 FitToDisplay(Int2 size) {
 
 class SdlWindow : public Window {
  public:
-  explicit SdlWindow(const WindowOptions& options) : video_(options.offscreen) {
+  explicit SdlWindow(const WindowOptions& options) : video_(options.offscreen), offscreen_(options.offscreen) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -108,7 +109,11 @@ class SdlWindow : public Window {
   }
 
   Int2 Size() const override { return size_; }
-  void Present() override { SDL_GL_SwapWindow(window_.get()); }
+  void Present() override {
+    SDL_GL_SwapWindow(window_.get());
+    // With no display to wait for, frames would queue up in the driver, each with its memory.
+    if (offscreen_) glFinish();
+  }
 
   void SetIcon(const Bitmap& icon) override {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.pixels.data()), icon.width,
@@ -187,6 +192,7 @@ class SdlWindow : public Window {
   }
 
   SdlVideo video_;
+  bool offscreen_;
   std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window_{nullptr, SDL_DestroyWindow};
   std::unique_ptr<void, void (*)(void*)> context_{nullptr, SDL_GL_DeleteContext};
   Int2 size_;
