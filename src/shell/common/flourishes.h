@@ -16,6 +16,8 @@ namespace Uvro {
 class ConfettiBurst : public Component {
  public:
   int count = 70;
+  float perSecond = 0;    // thrown one by one, without a call
+  float width = 0;        // of the line that they start from
   Vec2 speed{900, 2300};  // the ranges to pick from
   Vec2 size{22, 40};
   Vec2 life{1.3f, 2.1f};
@@ -34,11 +36,14 @@ class ConfettiBurst : public Component {
   struct Piece {
     Ref<SceneObject> object;
     Vec3 velocity;
-    float spin, life;
+    float spin, life, weight;
   };
+
+  void Throw();
 
   std::vector<Piece> pieces_;
   ScatterRandom random_;
+  float due_ = 0;
 };
 
 // Grows its widget from nothing whenever it is shown, each a moment after the sibling before it.
