@@ -21,6 +21,7 @@
 #include "menus/shop/outfit.h"
 #include "menus/shop/store.h"
 #include "menus/story/info_point.h"
+#include "menus/title/mission_screen.h"
 #include "menus/title/title_screen.h"
 #include "menus/widgets/animate_even_when_paused.h"
 #include "menus/widgets/callout_marker.h"
@@ -38,21 +39,22 @@ void RegisterMenusTypes() {
   Register<AnimateEvenWhenPaused>();
   Register<AnimationEventForwarder>();
   Register<CalloutMarkerUI>();
+  Register<CharactersScreen>();
   Register<ComingSoonScreen>();
   Register<CopyTextManager>();
-  Register<CharactersScreen>();
   Register<CreditsScreen>();
   Register<CTAPopupScreen>();
   Register<CTARatingReviewPopupScreen>();
   Register<CustomizeScreen>();
   Register<DebugSettingsScreen>();
   Register<DetectTouchButton>();
-  Register<HideWhenBehindGlobe>();
-  Register<HighscoreUI>();
   Register<EndlessModeMenuScreen>();
   Register<EndlessPlayButton>();
   Register<EnvironmentButtonHandler>();
   Register<EnvironmentContainer>();
+  Register<HideWhenBehindGlobe>();
+  Register<HighscoreUI>();
+  Register<IAPStoreScreen>();
   Register<IconStatus>();
   Register<ImageFit>();
   Register<Leaderboard>();
@@ -67,12 +69,10 @@ void RegisterMenusTypes() {
   Register<LocationButton>();
   Register<LocationInfoScreen>();
   Register<LocationViewScreen>();
+  Register<LootBoxPopupScreen>();
   Register<MainMenu>();
   Register<MainMenuScreen>();
-  Register<NewsPopupScreen>();
-  Register<OpenURL>();
-  Register<IAPStoreScreen>();
-  Register<LootBoxPopupScreen>();
+  Register<MissionScreen>();
   Register<NewShopAccessoryButton>();
   Register<NewShopBonusProgress>();
   Register<NewShopBuyPowerupButton>();
@@ -81,6 +81,8 @@ void RegisterMenusTypes() {
   Register<NewShopUpgradePowerupButton>();
   Register<NewShopUpgradeProgressBar>();
   Register<NewShopUpgradeProgressBarSegment>();
+  Register<NewsPopupScreen>();
+  Register<OpenURL>();
   Register<PlayerDataScreen>();
   Register<PowerupPopupScreen>();
   Register<RankEntry>();

@@ -22,6 +22,8 @@ class LeaderboardsScreen : public MenuScreen {
 
 class LeaderboardsState : public PopupState {
  public:
+  static Blackboard& LeaderboardBlackboard() { return Uvro::LeaderboardBlackboard(); }
+
   void Initialize() override { _leaderboardsSc = LoadScreen<LeaderboardsScreen>(); }
   void OnEnter() override;
   void OnExit() override;

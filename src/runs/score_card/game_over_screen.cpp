@@ -1,5 +1,6 @@
 #include "runs/score_card/game_over_screen.h"
 
+#include "engine/audio/audio.h"
 #include "engine/ui/camera_picture.h"
 #include "engine/ui/text.h"
 #include "runs/widgets/feather_animator.h"
@@ -33,6 +34,7 @@ void GameOverScreen::RemoveListeners() {
 void GameOverScreen::Describe(Fields& f) {
   MenuScreen::Describe(f);
   DescribeQuest(f);
+  f("gameOverTheme", gameOverTheme);
   f("tryAgainBackground", tryAgainBackground);
   f("completeBackground", completeBackground);
   f("starBackground", starBackground);
@@ -54,6 +56,9 @@ void GameOverScreen::Describe(Fields& f) {
   f("endlessDistance", endlessDistance);
   f("endlessFeathers", endlessFeathers);
   f("torriks", torriks);
+  f("distanceRank", distanceRank);
+  f("featherRank", featherRank);
+  f("torriksRank", torriksRank);
   f("personalBest", personalBest);
   f("retryEndless", retryEndless);
   f("rankEndless", rankEndless);

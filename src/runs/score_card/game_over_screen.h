@@ -6,6 +6,7 @@
 #include "runs/states/run_screens.h"
 
 namespace Engine {
+class AudioClip;
 class CameraPicture;
 class Sprite;
 }  // namespace Engine
@@ -19,6 +20,7 @@ class GameOverScreen : public MenuScreen, public QuestSummary {
  public:
   enum Header { kFailed, kMissionsDone, kLettersDone, kEndless };
 
+  std::shared_ptr<AudioClip> gameOverTheme;  // may be absent
   std::shared_ptr<Sprite> tryAgainBackground, completeBackground, starBackground;
   Ref<Image> background;
   std::vector<Ref<SceneObject>> headers;  // the three of a quest run
@@ -33,6 +35,7 @@ class GameOverScreen : public MenuScreen, public QuestSummary {
 
   Ref<SceneObject> endlessLayoutContainer;
   Ref<Text> endlessDistance, endlessFeathers, torriks;
+  Ref<Text> distanceRank, featherRank, torriksRank;  // never written, and may be absent
   Ref<SceneObject> personalBest;
   Ref<Button> retryEndless, rankEndless, homeEndless, shareButton;
 

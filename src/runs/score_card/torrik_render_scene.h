@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/cosmetics/character_appearance.h"
+#include "data/cosmetics/material_switchers.h"
 #include "data/kinds.h"
 #include "engine/animation/animator.h"
 
@@ -11,9 +12,10 @@ class TorrikRenderScene : public Component {
  public:
   static constexpr char kSceneName[] = "UI_TorrikRenderTexture";
 
-  Ref<Animator> torrikAnimator;  // the one in use
-  Ref<Animator> normalAnimator;
-  Ref<SceneObject> normalSkin, silverSkin, goldSkin;  // the last two may be absent
+  Ref<Animator> torrikAnimator;                                        // the one in use
+  Ref<Animator> goldAnimator, silverAnimator, normalAnimator;          // only the last is used
+  Ref<SceneObject> normalSkin, silverSkin, goldSkin;                   // the last two may be absent
+  Ref<TorrikMaterialHackStandalone> silverStandalone, goldStandalone;  // of those two
 
   // Always the normal model, dressed in what the player has equipped.
   void SetSkin(TorrikSkin) {
@@ -26,10 +28,14 @@ class TorrikRenderScene : public Component {
 
   void Describe(Fields& f) override {
     f("_appearanceSystem", _appearanceSystem);
+    f("goldAnimator", goldAnimator);
+    f("silverAnimator", silverAnimator);
     f("normalAnimator", normalAnimator);
     f("normalSkin", normalSkin);
     f("silverSkin", silverSkin);
     f("goldSkin", goldSkin);
+    f("silverStandalone", silverStandalone);
+    f("goldStandalone", goldStandalone);
   }
 
  private:
