@@ -146,6 +146,7 @@ TEST_F(Maps, FinishingAZoneLeadsIntoTheNextByItself) {
   WinUpTo(1, 10);
   EnterZone("forest");
   ComeBackFrom(10, {.missionCompleted = true});
+  EXPECT_FALSE(CanTap("level9")) << "its card would start that level of the next zone";
   game.Play("until LOCATION_VIEW");
   EXPECT_EQ(ZoneWithPin(), "none");
   EXPECT_FALSE(CanTap("forest") || CanTap("openSettingsButton"));
@@ -163,7 +164,7 @@ TEST_F(Maps, TheEndOfTheGameIsCelebratedWhereItCanBeSeen) {
   ReachLastLevel(true);
   PlayerData::instance().madePledge = true;
   ComeBackFrom(10, {.missionCompleted = true, .uvroLettersCompleted = true}, true);
-  game.Play("wait 5 \n expect ENDLESS MODE FOR CITY! \n tap confirm");
+  game.Play("key Escape \n wait 5 \n expect ENDLESS MODE FOR CITY! \n tap confirm");
   game.Play("wait 1 \n expect ENDLESS MODE FOR DOCKS! \n tap confirm \n until LOCATION_VIEW \n wait 1");
   EXPECT_EQ(Preferences::GetInt(Constants::AllUvroStars), 1);
   EXPECT_EQ(game.log.Count("True from 24 total levels"), 1);
@@ -215,6 +216,15 @@ TEST_F(Maps, NothingIsUploadedOverACloudCopyThatWasNeverSeen) {
   visitAgain();
   EXPECT_EQ(Slot().GetFeathers(), 888) << "downloaded once a launch";
   EXPECT_EQ(uploads, 1);
+
+  Answer("GetUserData", [](const auto&) { return WebReply::Failed("no route to host"); });
+  Answer("LoginWithEmailAddress", [](const auto&) {
+    return Success({{"PlayFabId", "0DDA"}, {"SessionTicket", "another"}});
+  });
+  PlayFabManager::Instance->LoginWithEmail("odda@example.org", "rimu seeds", {}, {});
+  visitAgain();
+  ASSERT_EQ(PlayFabManager::Instance->SessionPlayerId(), "0DDA");
+  EXPECT_EQ(uploads, 1) << "nor over that of a recovered account";
   Answer("UpdateUserData", {});
 }
 
@@ -226,11 +236,9 @@ TEST_F(Maps, BadTitleDataIsUsedUpToTheFault) {
   const struct {
     Json patch;
     int silver, rimu;
-  } cases[] = {{{{"silverTorrikPrice", nullptr}}, 0, 0},
-               {{{"silverTorrikPrice", "2 feathers"}}, 0, 0},
-               {{{"rimuX1Price", "99999999999"}}, 2, 0},
-               {{{"rimuX1Price", ""}}, 2, 0},
-               {{{"powerupInformation", "{"}}, 2, 3}};
+  } cases[] = {{{{"silverTorrikPrice", nullptr}}, 0, 0}, {{{"silverTorrikPrice", "2 feathers"}}, 0, 0},
+               {{{"rimuX1Price", "99999999999"}}, 2, 0}, {{{"rimuX1Price", ""}}, 2, 0},
+               {{{"rimuX1Price", "-70"}}, 2, 0},         {{{"powerupInformation", "{"}}, 2, 3}};
   for (const auto& [patch, silver, rimu] : cases) {
     Json data = good;
     data.merge_patch(patch);
@@ -242,7 +250,7 @@ TEST_F(Maps, BadTitleDataIsUsedUpToTheFault) {
     EXPECT_EQ(Preferences::GetInt(Constants::SavedSilverTorrikCost), silver) << patch;
     EXPECT_EQ(Preferences::GetInt(Constants::SavedRimuCost), rimu) << patch;
   }
-  EXPECT_EQ(game.log.Count("The title data cannot be used"), 5);
+  EXPECT_EQ(game.log.Count("The title data cannot be used"), 6);
 }
 
 TEST_F(Maps, TheDonateButtonLosesItsMarkAndNeedsAConnection) {

@@ -129,6 +129,8 @@ TEST_F(Account, IsRecoveredAfterAWrongPassword) {
 
   game.Play("tap deleteAccountButton \n tap resultMenuFirstButton \n expect QUEUED UP FOR DELETION");
   EXPECT_EQ(StoredPassword(), "");
+  game.Play("key Escape \n wait 1");
+  EXPECT_NE(PlayFabManager::Instance->PlayFabID, id) << "leaving instead of going on also starts a fresh account";
 }
 
 TEST_F(Account, LeavingDropsTheListenersAndThePasswordButNotARecoveryUnderWay) {

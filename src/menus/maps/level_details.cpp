@@ -69,13 +69,6 @@ void LevelDetailsState::ShowWhichLevel() {
   _detailsSc->zonePicture->ChangeImage(controller.currentZone - 1);
 }
 
-bool LevelDetailsState::IsGameLastLevel() const {
-  const UvroMenusController& controller = UvroController();
-  const auto& zones = controller.zoneList->zones;
-  return controller.currentZone == std::ssize(zones) - 1 &&
-         controller.currentLevel == std::ssize(zones.back()->levels) - 1;
-}
-
 void LevelDetailsState::Play() {
   const InGameConfig& config = *UvroController().config;
   if (PlayerData::instance().madePledge || config.debugSettings->disablePledge || !IsGameLastLevel() ||

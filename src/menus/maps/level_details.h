@@ -36,7 +36,7 @@ class LevelDetailsState : public PopupState {
 
  private:
   void ShowWhichLevel();
-  bool IsGameLastLevel() const;
+  bool IsGameLastLevel() const { return UvroController().IsOnFinalLevel(); }
   void Play();
   void OnPledgeComplete(bool success, PledgeSocialTarget target);
   void ContinueAfterPledge();

@@ -68,7 +68,9 @@ void LevelSelectState::OnExecute() {
 }
 
 void LevelSelectState::OnBackButtonPressed() {
-  if (Machine().CurrentState() == this) UvroController().ChangeState(GameStates::LOCATION_VIEW);
+  if (Machine().CurrentState() != this || Machine().InTransition() || _levelSelectSc->inputBlocker->ActiveSelf())
+    return;
+  UvroController().ChangeState(GameStates::LOCATION_VIEW);
 }
 
 void LevelSelectState::HideLevels() {
@@ -144,6 +146,8 @@ Routine LevelSelectState::OpenWhatFollows(float delay, bool skippingInfoPoint) {
   const int first = delta.level + 1;
   const int end = std::min(first + (skippingInfoPoint ? 2 : 1), static_cast<int>(_zone->levels.size()));
   if (first == end) {
+    // A card opened now would stay over the next zone's map, and leaving early would lose the news of the game's end.
+    _levelSelectSc->inputBlocker->SetActive(true);
     co_await RealSeconds(delay + kPauseBetweenIcons);
     delta.sentToLocationView = true;
     UvroController().ChangeState(GameStates::LOCATION_VIEW,

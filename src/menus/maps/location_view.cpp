@@ -1,7 +1,5 @@
 #include "menus/maps/location_view.h"
 
-#include <charconv>
-
 #include "data/constants.h"
 #include "data/cosmetics/appearance_manager.h"
 #include "data/cta/cta_manager.h"
@@ -12,6 +10,7 @@
 #include "engine/net/web.h"
 #include "engine/storage/preferences.h"
 #include "menus/endless/endless_menu.h"
+#include "menus/shop/cached_prices.h"
 #include "menus/widgets/touch.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/cloud/playfab_manager.h"
@@ -29,34 +28,10 @@ constexpr float kEndOfGameDelay = 2;
 constexpr float kAutoMoveDelay = 2.5f;
 constexpr float kClosedEndlessAlpha = 0.8f;
 
-struct CachedPrice {
-  const char* preference;
-  const char* titleKey;
-  int fallback;
-};
-constexpr CachedPrice kCachedPrices[] = {
-    {Constants::SavedGoldTorrikCost, "goldTorrikPrice", Constants::DefaultGoldTorrikCost},
-    {Constants::SavedSilverTorrikCost, "silverTorrikPrice", Constants::DefaultSilverTorrikCost},
-    {Constants::SavedRimuCost, "rimuX1Price", Constants::DefaultRimuCost},
-    {Constants::SavedRimu3XCost, "rimuX3Price", Constants::DefaultRimu3XCost},
-};
-
 const std::string& TitleText(const GetTitleDataResult& title, const std::string& key) {
   const auto found = title.Data.find(key);
   if (found == title.Data.end()) throw ContentError(fmt::format("\"{}\" is missing", key));
   return found->second;
-}
-
-int TitleInteger(const GetTitleDataResult& title, const std::string& key) {
-  constexpr char kBlanks[] = " \t\r\n";
-  std::string text = TitleText(title, key);
-  text.erase(text.find_last_not_of(kBlanks) + 1).erase(0, text.find_first_not_of(kBlanks));
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) {
-    throw ContentError(fmt::format("\"{}\" is not a whole number", key));
-  }
-  return value;
 }
 
 }  // namespace
@@ -123,7 +98,7 @@ Routine LocationViewState::OnEnterAsync() {
 
 void LocationViewState::OnExit() {
   _comesFromEndgame = false;
-  _showCTAAsync = false;  // a list that comes late must not put its popup over another screen
+  _showCTAAsync = false;
   _autoLocation.clear();
   CloseInputBlocker();
   _locationSc->endlessButton->onClick.Clear();
@@ -132,13 +107,14 @@ void LocationViewState::OnExit() {
 }
 
 void LocationViewState::SetUpZones() {
-  const std::vector<DetectTouchButton*> detectors = FindComponents<DetectTouchButton>();
-  _locationStates.resize(std::max(_locationStates.size(), detectors.size()));
+  const std::vector<DetectTouchButton*> found = FindComponents<DetectTouchButton>();
+  _touchDetectors.assign(found.begin(), found.end());
+  _locationStates.resize(std::max(_locationStates.size(), _touchDetectors.size()));
   std::map<std::string, ButtonStatePair> zones;
   bool justOpened = false;
 
-  for (size_t i = 0; i < detectors.size(); ++i) {
-    DetectTouchButton& detector = *detectors[i];
+  for (size_t i = 0; i < _touchDetectors.size(); ++i) {
+    DetectTouchButton& detector = *_touchDetectors[i];
     const Ref<LocationButton> button = detector.Get<LocationButton>();
     if (button) button->current->SetActive(false);
     if (detector.id == "info") {
@@ -262,6 +238,8 @@ void LocationViewState::SyncWithCloud() {
   PlayFabManager& cloud = *PlayFabManager::Instance;
   cloud.GetTitleData(WhileAlive(this, [this](const auto& result) { SetPricesFromPlayFab(result); }),
                      WhileAlive(this, [this](const auto&) { OnFailedSetPrices(); }));
+  // The download that goes with recovering another account may have failed.
+  if (cloud.SessionPlayerId() != _downloadedAccount) hasDownloadedSave = false;
   if (hasDownloadedSave) {
     SaveLoadManager::Instance->SetUpToDateSave(true);
   } else if (!std::exchange(_downloadingSave, true)) {
@@ -273,7 +251,9 @@ void LocationViewState::SyncWithCloud() {
 void LocationViewState::SetPricesFromPlayFab(const GetTitleDataResult& result) {
   try {
     for (const CachedPrice& price : kCachedPrices) {
-      Preferences::SetInt(price.preference, TitleInteger(result, price.titleKey));
+      const std::optional<int> value = price.In(result.Data);
+      if (!value) throw ContentError(fmt::format("\"{}\" is missing or is no price", price.titleKey));
+      price.Store(*value);
     }
     TorrikPowerupManager::Instance->DeserializeConfig(TitleText(result, "powerupInformation"));
     TorrikAppearanceManager::Instance->RefreshPrices(TitleText(result, "appearancePrices"));
@@ -285,12 +265,12 @@ void LocationViewState::SetPricesFromPlayFab(const GetTitleDataResult& result) {
 }
 
 void LocationViewState::OnFailedSetPrices() {
-  for (const CachedPrice& price : kCachedPrices) {
-    Preferences::SetInt(price.preference, Preferences::GetInt(price.preference, price.fallback));
-  }
+  for (const CachedPrice& price : kCachedPrices) price.Load();
 }
 
 void LocationViewState::OnCTAConfigRefreshFinished() {
+  // A popup pushed while the clouds close would land on the next screen, and take the place of its parameters.
+  if (Machine().CurrentState() != this) return;
   const CTAConfig& rules = *UvroController().config->ctaConfig;
   if (!_showCTAAsync || !rules.CheckCTA(Constants::TimesAppOpened, rules.eachAppOpen, false, true)) return;
   CTAPopupLocation() = FirebaseManager::SCREEN_LOCATION::startup_screen;
@@ -300,6 +280,7 @@ void LocationViewState::OnCTAConfigRefreshFinished() {
 void LocationViewState::SetSaveFromPlayFab(const GetUserDataResult& result) {
   _downloadingSave = false;
   hasDownloadedSave = true;
+  _downloadedAccount = PlayFabManager::Instance->SessionPlayerId();
   SaveLoadManager::Instance->SetSaveFromLaunchDownload(result);
 }
 

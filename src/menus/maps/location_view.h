@@ -84,6 +84,7 @@ class LocationViewState : public MapState {
   void OnFailedGetPlayerTitleData();
 
   Ref<LocationViewScreen> _locationSc;
+  std::vector<Ref<DetectTouchButton>> _touchDetectors;
   std::vector<LocationState> _locationStates;  // of each touch button of the map, at the previous entry
   std::string _autoLocation;                   // the zone that has just opened, if any
   bool _comesFromEndgame = false;
@@ -91,6 +92,7 @@ class LocationViewState : public MapState {
   bool _showCTAAsync = false;
   bool _downloadingSave = false;
   bool hasDownloadedSave = false;  // until then, an upload could replace a cloud copy that we have never seen
+  std::string _downloadedAccount;  // whose save that was
 };
 
 class LocationInfoScreen : public MenuScreen {

@@ -53,6 +53,7 @@ void PlayerDataState::OnEnter() {
 
 void PlayerDataState::OnExit() {
   _playerDataSc->passwordInputField->text.clear();
+  if (_needsFreshAccount) StartFreshAccount();
   PopupState::OnExit();
 }
 
@@ -179,12 +180,15 @@ void PlayerDataState::OnDeleteAccountContinueAccept() {
 void PlayerDataState::DeleteAccount() {
   const auto deleted = [this](const ExecuteFunctionResult&) {
     PlayFabManager::Instance->StoreLoginCredentials("", "");
+    if (!Active) return StartFreshAccount();
+    _needsFreshAccount = true;
     ShowResultScreen("Success", "Account successfully queued up for deletion.", {"Continue", &Self::StartFreshAccount});
   };
   PlayFabManager::Instance->DeleteMasterPlayerAccount(WhileAlive(this, deleted), ShowError());
 }
 
 void PlayerDataState::StartFreshAccount() {
+  _needsFreshAccount = false;
   ExitResultScreen();
   Block(true);
   const Action named = WhileAlive(this, [this] {

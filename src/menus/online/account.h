@@ -71,6 +71,7 @@ class PlayerDataState : public PopupState {
   Ref<PlayerDataScreen> _playerDataSc;
   Step _onResultMenuFirstButtonAction = nullptr, _onResultMenuSecondButtonAction = nullptr;
   Step _onSubmit = nullptr;
+  bool _needsFreshAccount = false;  // after a deletion, whichever way the player goes on
 };
 
 }  // namespace Uvro

@@ -157,6 +157,10 @@ void MainMenuState::Turn(Vec2 swipe) {
   _earthGlobe->SetRotation(turned * AngleAxis(tilt, tiltAxis));
 }
 
+void MainMenuState::OnBackButtonPressed() {
+  if (Machine().CurrentState() == this) UvroController().ChangeState(GameStates::TITLE_SCREEN);
+}
+
 void MainMenuState::QuickPlay() {
   UvroController().currentZone = 0;
   UvroController().currentLevel = 0;

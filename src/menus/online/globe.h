@@ -62,7 +62,7 @@ class MainMenuState : public UvroMenuState {
   void OnExit() override;
 
  private:
-  void OnBackButtonPressed() override { UvroController().ChangeState(GameStates::TITLE_SCREEN); }
+  void OnBackButtonPressed() override;
   void QuickPlay();
   void LocationTouched(const std::string& id, SceneObject& touched);
   void ShowZibblePopup();

@@ -1,10 +1,9 @@
 #include "menus/shop/old_shop.h"
 
-#include <charconv>
-
 #include "data/save/save_load_manager.h"
 #include "engine/net/web.h"
 #include "engine/storage/preferences.h"
+#include "menus/shop/cached_prices.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/cloud/playfab_manager.h"
 #include "shell/common/helpers.h"
@@ -12,34 +11,12 @@
 namespace Uvro {
 namespace {
 
-struct Price {
-  const char* titleKey;
-  const char* cacheKey;
-  int fallback;
-};
-
-constexpr Price kGold{"goldTorrikPrice", Constants::SavedGoldTorrikCost, Constants::DefaultGoldTorrikCost};
-constexpr Price kSilver{"silverTorrikPrice", Constants::SavedSilverTorrikCost, Constants::DefaultSilverTorrikCost};
-constexpr Price kSeed{"rimuX1Price", Constants::SavedRimuCost, Constants::DefaultRimuCost};
-constexpr Price kThreeSeeds{"rimuX3Price", Constants::SavedRimu3XCost, Constants::DefaultRimu3XCost};
-constexpr int kShopsOwnGoldFallback = 20000;  // lower than the one that the characters screen caches
+// Its fallback is lower than the one that the other screens cache.
+constexpr CachedPrice kShopsOwnGoldPrice{kGoldPrice.titleKey, kGoldPrice.cacheKey, 20000};
 constexpr float kTextSeconds = 1;
 
-// None unless the title data holds a whole number that is not negative.
-std::optional<int> CloudPrice(const ShopStateParams& params, const Price& price) {
-  if (!params.shopData || !params.shopData->contains(price.titleKey)) return std::nullopt;
-  const std::string& text = params.shopData->at(price.titleKey);
-  int number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size() || number < 0) return std::nullopt;
-  return number;
-}
-
-// Stores the fallback when nothing is cached.
-int CachedPrice(const Price& price) {
-  const int cached = Helpers::LoadCachedInt(price.cacheKey, price.fallback);
-  Preferences::SetInt(price.cacheKey, cached);
-  return cached;
+std::optional<int> CloudPrice(const ShopStateParams& params, const CachedPrice& price) {
+  return params.shopData ? price.In(*params.shopData) : std::nullopt;
 }
 
 }  // namespace
@@ -90,15 +67,16 @@ void ShopState::OnExit() {
 
 void ShopState::ReadPrices() {
   const auto params = FindParameter<ShopStateParams>().value_or(ShopStateParams());
-  const auto gold = CloudPrice(params, kGold), silver = CloudPrice(params, kSilver), seed = CloudPrice(params, kSeed);
+  const auto gold = CloudPrice(params, kGoldPrice), silver = CloudPrice(params, kSilverPrice),
+             seed = CloudPrice(params, kSeedPrice);
   const bool fromCloud = gold && silver && seed && Helpers::InternetAvailable();
   if (!fromCloud) {
     Log::Info("Setting prices from Cache / No internet connection");
-    CachedPrice(kThreeSeeds);
+    kThreeSeedsPrice.Load();
   }
-  _goldTorrikPrice = fromCloud ? *gold : CachedPrice({kGold.titleKey, kGold.cacheKey, kShopsOwnGoldFallback});
-  _silverTorrikPrice = fromCloud ? *silver : CachedPrice(kSilver);
-  _rimuSinglePrice = fromCloud ? *seed : CachedPrice(kSeed);
+  _goldTorrikPrice = fromCloud ? *gold : kShopsOwnGoldPrice.Load();
+  _silverTorrikPrice = fromCloud ? *silver : kSilverPrice.Load();
+  _rimuSinglePrice = fromCloud ? *seed : kSeedPrice.Load();
 }
 
 void ShopState::RefreshOffers() {
@@ -233,9 +211,7 @@ void CharactersState::OnExit() {
 }
 
 void CharactersState::CachePrices() {
-  for (const Price& price : {kGold, kSilver, kSeed, kThreeSeeds}) {
-    Preferences::SetInt(price.cacheKey, CloudPrice(_shopParams, price).value_or(CachedPrice(price)));
-  }
+  for (const CachedPrice& price : kCachedPrices) price.Store(CloudPrice(_shopParams, price).value_or(price.Load()));
 }
 
 }  // namespace Uvro

@@ -61,9 +61,9 @@ void NewShopItemButton::SetItem(std::shared_ptr<TorrikInventoryItemAsset> item) 
 }
 
 void NewShopItemButton::RefreshVisuals() {
-  if (!_item) return;
+  if (!_item || !_image) return;
   _image->sprite = _item->preview;
-  _nameText->text = _item->prettyName;
+  if (_nameText) _nameText->text = _item->prettyName;
 }
 
 void NewShopItemButton::RefreshOwnership() {

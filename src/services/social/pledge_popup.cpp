@@ -1,5 +1,6 @@
 #include "services/social/pledge_popup.h"
 
+#include "engine/core/ascii.h"
 #include "engine/storage/files.h"
 #include "framework/loading_controller.h"
 #include "services/analytics/analytics_manager.h"
@@ -25,11 +26,6 @@ void ExportResource(const std::string& name, const std::filesystem::path& file) 
 bool IsFile(const std::filesystem::path& file) {
   std::error_code unreachable;
   return std::filesystem::is_regular_file(file, unreachable);
-}
-
-std::string_view Trimmed(std::string_view text) {
-  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 }  // namespace
@@ -141,11 +137,11 @@ void TwitterPledgeState::HandleResult(const Clients::Facebook::ShareResult& resu
   }
   const auto& entries = result.ResultDictionary;
   const bool known = entries.contains("callback_id") && entries.contains("posted");
-  AfterTweet(!known || entries.at("posted") == "true", Facebook);
+  AfterTweet(!known || Ascii::ToLower(entries.at("posted")) == "true", Facebook);
 }
 
 void TwitterPledgeState::OnPinConfirmed() {
-  const std::string pin(Trimmed(_twitterUI->pinInputField->text));  // it is usually pasted
+  const std::string pin(Ascii::Trimmed(_twitterUI->pinInputField->text));  // it is usually pasted
   UpdateUI(PledgeProcessStep::Processing);
   _twitterPost->GenerateAccessToken(pin, [this](bool success) { OnAuthenticationComplete(success); });
 }
