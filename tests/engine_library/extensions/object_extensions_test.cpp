@@ -78,6 +78,23 @@ TEST(TaskExtensions, AFailureIsHandledOrLoggedButNeverLost) {
   EXPECT_TRUE(ended.IsDone() && !ended.HasFailed());
 }
 
+TEST(TaskExtensions, AFinishedTaskIsDealtWithAtOnce) {
+  TestApp app;
+  const Future<int> failed;
+  failed.Fail(std::make_exception_ptr(std::runtime_error("too late")));
+  int handled = 0;
+  TaskExtensions::Forget(failed, [&](std::exception_ptr) { ++handled; });
+  EXPECT_EQ(handled, 1) << "before Forget returns";
+  const Future<std::shared_ptr<int>> none = TaskExtensions::AsCompletedTask(std::shared_ptr<int>());
+  EXPECT_TRUE(none.IsDone() && !none.Result());
+  const RoutineHandle ended = Make<Component>().StartRoutine(TaskExtensions::AsRoutine(none));
+  EXPECT_FALSE(ended.Running()) << "without a frame of waiting";
+  app.log.ExpectError("too late");
+  const RoutineHandle raised = Make<Component>().StartRoutine(TaskExtensions::AsRoutine(failed));
+  EXPECT_FALSE(raised.Running());
+  EXPECT_EQ(app.log.Count("too late"), 1);
+}
+
 TEST(UiExtensions, BuildSearchAndTouchATree) {
   using namespace UiElementExtensions;
   using namespace UiQueryExtensions;
