@@ -20,7 +20,12 @@ const std::string kIv = "AAECAwQFBgcICQoLDA0ODw==:";
 const std::string kCipher256 = "vRtj0JXix+QNdvZRXbuZirKRZb2MmDW1AK4G+0VXmmI=";
 
 TEST(Encryption, MatchesKnownAnswersAndRefusesBadInput) {
-  EXPECT_EQ(ComputeSHA256Hash("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  const std::pair<const char*, const char*> digests[] = {
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"}};
+  for (const auto& [text, digest] : digests) EXPECT_EQ(ComputeSHA256Hash(text), digest) << text;
   EXPECT_EQ(DecryptDataWithAES(kIv + kCipher256, kKey256), "Grüße von Pellowin");
   EXPECT_EQ(DecryptDataWithAES(kIv + "d6CV4b0eEU3Thnb+BvwbLr9D/obk3Uf9bsTMV36CH7g=", kKey128), "Grüße von Pellowin");
   for (const char* text : {"", "sixteen bytes .."}) {

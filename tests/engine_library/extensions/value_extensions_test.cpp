@@ -168,6 +168,11 @@ TEST(DebugShapeExtensions, DrawTheirLines) {
                 {g.to[8], {5, 0, 0}},
                 {g.to[9], {5, 1, 0}}});
   EXPECT_FLOAT_EQ(glm::length(g.from[0]), 2);
+  g.from.clear();
+  g.to.clear();
+  DrawCircle(g, kUp, {}, 2, {}, 3);
+  ASSERT_EQ(g.to.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(g.from[i] == kUp && g.to[i] == kUp) << "a circle without a normal is a point";
 }
 
 TEST(JsonExtensions, CleanLeavesStringsAlone) {
