@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "engine/render/camera.h"
 #include "engine_library/extensions/debug_extensions.h"
 #include "engine_library/extensions/geometry_extensions.h"
 #include "engine_library/extensions/json_extensions.h"
@@ -134,6 +135,12 @@ TEST(GeometryExtensions, MatchWorkedExamples) {
   }
   EXPECT_TRUE(NumberExtensions::IsOdd(-3) && !NumberExtensions::IsEven(-3) && NumberExtensions::IsEven(-4));
   EXPECT_EQ(NumberExtensions::PercentageOf(1, 4) + NumberExtensions::PercentageOf(3, 0), 0.25f);
+  Camera& camera = Make<Camera>();
+  camera.nearClip = 2;
+  camera.fieldOfView = 90;
+  const Vec2 extents = CameraExtensions::GetViewportExtentsWithMargin(camera);
+  EXPECT_TRUE(std::abs(extents.y - 2.2f) < 1e-5f && std::abs(extents.x - 2 * camera.Aspect() - 0.2f) < 1e-5f);
+  EXPECT_NEAR(CameraExtensions::GetViewportExtentsWithMargin(camera, Vec2(1, 0)).y, 2, 1e-5f);
   EXPECT_THROW(FromHex(""), std::invalid_argument);
   EXPECT_TRUE(LayerMaskExtensions::Contains({1}, 32));
   EXPECT_TRUE(NumberExtensions::Approx(1e6f, 1e6f + 0.5f) && !NumberExtensions::Approx(0, 1e-9f));
