@@ -90,6 +90,15 @@ TEST(DebugMenu, OpensOnF12AndEditsLiveValues) {
   for (int depth = 0; depth < 3; ++depth) Tap(app, 250, 0);
   EXPECT_EQ(DebugMenu::Instance()->CurrentPage(), "System");
   Shot("debug_device");
+
+  const DebugMenu* menu = DebugMenu::Instance();
+  (void)Scenes::Unload("Test");
+  app.Step(2);
+  EXPECT_EQ(Scenes::Find("Test"), nullptr);
+  EXPECT_EQ(DebugMenu::Instance(), menu) << "it outlives the scene that placed it";
+  EXPECT_NE(Ui::WidgetAt({1, 1}), nullptr) << "and so does its blocker";
+  Toggle(app);
+  EXPECT_FALSE(DebugMenu::IsVisible());
 }
 
 TEST(DebugMenu, GroupsButtonsAndKeepsItsPageWhenHiddenByTouch) {
