@@ -2,6 +2,7 @@
 
 #include "engine/render/graphics.h"
 #include "engine/ui/ui.h"
+#include "engine_library/extensions/geometry_extensions.h"
 #include "support/test_app.h"
 
 namespace Testing {
@@ -89,6 +90,15 @@ TEST(DebugMenu, OpensOnF12AndEditsLiveValues) {
   for (int depth = 0; depth < 3; ++depth) Tap(app, 250, 0);
   EXPECT_EQ(DebugMenu::Instance()->CurrentPage(), "System");
   Shot("debug_device");
+
+  const DebugMenu* menu = DebugMenu::Instance();
+  (void)Scenes::Unload("Test");
+  app.Step(2);
+  EXPECT_EQ(Scenes::Find("Test"), nullptr);
+  EXPECT_EQ(DebugMenu::Instance(), menu) << "it outlives the scene that placed it";
+  EXPECT_NE(Ui::WidgetAt({1, 1}), nullptr) << "and so does its blocker";
+  Toggle(app);
+  EXPECT_FALSE(DebugMenu::IsVisible());
 }
 
 TEST(DebugMenu, GroupsButtonsAndKeepsItsPageWhenHiddenByTouch) {
@@ -115,6 +125,23 @@ TEST(DebugMenu, GroupsButtonsAndKeepsItsPageWhenHiddenByTouch) {
   EXPECT_EQ(DebugMenu::Instance()->CurrentPage(), "A");
   Tap(app, 1012, -1.6f);
   EXPECT_FALSE(DebugMenu::IsVisible());
+}
+
+TEST(NiceHeaderAttribute, KeepsItsHeightAndFallsBackToLightBlue) {
+  const NiceHeaderAttribute cases[] = {NiceHeaderAttribute("Speed"), NiceHeaderAttribute("Speed", "red"),
+                                       NiceHeaderAttribute("Speed", 0.5f, "no colour", 2),
+                                       NiceHeaderAttribute("", 3, "#00ff0080")};
+  const std::tuple<std::string, float, float, std::string> expected[] = {{"lightblue", 1.5f, 5.5f, "#ADD8E6FF"},
+                                                                         {"red", 1, 5.5f, "#FF0000FF"},
+                                                                         {"lightblue", 1, 2, "#ADD8E6FF"},
+                                                                         {"#00ff0080", 1, 5.5f, "#00FF0080"}};
+  for (int i = 0; i < std::ssize(cases); ++i) {
+    const auto& [name, height, position, hex] = expected[i];
+    EXPECT_EQ(cases[i].colorString, name) << i;
+    EXPECT_EQ(cases[i].textHeightIncrease, height) << i;
+    EXPECT_EQ(cases[i].textYPosition, position) << i;
+    EXPECT_EQ(ColourExtensions::ToHex(cases[i].color), hex) << i;
+  }
 }
 
 }  // namespace

@@ -20,7 +20,12 @@ const std::string kIv = "AAECAwQFBgcICQoLDA0ODw==:";
 const std::string kCipher256 = "vRtj0JXix+QNdvZRXbuZirKRZb2MmDW1AK4G+0VXmmI=";
 
 TEST(Encryption, MatchesKnownAnswersAndRefusesBadInput) {
-  EXPECT_EQ(ComputeSHA256Hash("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  const std::pair<const char*, const char*> digests[] = {
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"}};
+  for (const auto& [text, digest] : digests) EXPECT_EQ(ComputeSHA256Hash(text), digest) << text;
   EXPECT_EQ(DecryptDataWithAES(kIv + kCipher256, kKey256), "Grüße von Pellowin");
   EXPECT_EQ(DecryptDataWithAES(kIv + "d6CV4b0eEU3Thnb+BvwbLr9D/obk3Uf9bsTMV36CH7g=", kKey128), "Grüße von Pellowin");
   for (const char* text : {"", "sixteen bytes .."}) {
@@ -40,19 +45,26 @@ struct InFolder : testing::Test {
   std::string Text(const char* name) { return Files::Read(At(name)).value_or("missing"); }
 };
 
-TEST_F(InFolder, RsaFormsAreThoseOfTheOpensslCommand) {
+TEST_F(InFolder, KeyAndCipherFormsAreThoseOfTheOpensslCommand) {
   std::string publicKey, privateKey;
   GenerateRSAKeys(publicKey, privateKey);
   EXPECT_EQ(privateKey.substr(6, 9), "IBAAKCAQE") << "PKCS#1 has the modulus right after the version";
   WriteTextFile(At("private"), privateKey);
   WriteTextFile(At("ours"), EncryptAESKeyWithRSA(kKey256, publicKey));
-  const std::string script = "cd '" + folder.Path().string() + R"(' && base64 -d private > key.der &&
+  const std::string sealed = EncryptDataWithAES("Grüße von Pellowin", kKey256);
+  WriteTextFile(At("iv"), sealed.substr(0, sealed.find(':')));
+  WriteTextFile(At("sealed"), sealed.substr(sealed.find(':') + 1));
+  const std::string script = "cd '" + folder.Path().string() + R"sh(' && base64 -d private > key.der &&
     openssl rsa -inform DER -in key.der -RSAPublicKey_out -outform DER 2> log | base64 -w0 > public &&
     base64 -d ours | openssl pkeyutl -decrypt -keyform DER -inkey key.der > opened &&
-    printf hello | openssl pkeyutl -encrypt -keyform DER -inkey key.der | base64 > theirs)";
+    printf hello | openssl pkeyutl -encrypt -keyform DER -inkey key.der | base64 > theirs &&
+    openssl enc -d -aes-256-cbc -base64 -A -in sealed -out unsealed \
+      -K 603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4 \
+      -iv "$(base64 -d iv | od -An -tx1 | tr -d ' \n')")sh";
   ASSERT_EQ(std::system(script.c_str()), 0);
   EXPECT_EQ(Text("public"), publicKey);
   EXPECT_EQ(Text("opened"), kKey256);
+  EXPECT_EQ(Text("unsealed"), "Grüße von Pellowin");
   EXPECT_EQ(DecryptAESKeyWithRSA(Text("theirs"), privateKey), "hello");
   EXPECT_THROW(EncryptAESKeyWithRSA("key", "AAAA"), CryptoError);
 }
@@ -121,9 +133,29 @@ TEST(MathUtils, WrapsIntoAHalfOpenRange) {
     EXPECT_EQ(MathUtils::Wrap(value, -180, 180), wrapped);
     EXPECT_EQ(MathUtils::Wrap(float(value), -180.0f, 180.0f), wrapped);
   }
+  EXPECT_EQ(MathUtils::Wrap(-1, 0, 3), 2);
+  EXPECT_EQ(MathUtils::Wrap(7, 0, 3), 1);
   EXPECT_EQ(MathUtils::Wrap01(-0.25f), 0.75f);
   EXPECT_LT(MathUtils::Wrap01(-1e-9f), 1);
   EXPECT_THROW(MathUtils::Wrap(1, 2, 2), std::invalid_argument);
+}
+
+TEST(MathUtils, CompareAndTestRanges) {
+  using namespace MathUtils;
+  const double none = std::nan("");
+  const std::vector<double> empty, values = {3, -1, 4, -1, 4};
+  EXPECT_EQ(Min(empty) + Max(empty), 0);
+  EXPECT_EQ(Min(values), -1);
+  EXPECT_EQ(Max(values), 4);
+  EXPECT_TRUE(std::isnan(Min(1, none)) && std::isnan(Max(1, none)) && Min(none, 1) == 1);
+  const std::tuple<float, bool, bool, bool> ranges[] = {
+      {0, false, true, false}, {0.5f, true, true, true}, {1, false, true, false}, {1.5f, false, false, false}};
+  for (const auto& [value, open, closed, between] : ranges) {
+    EXPECT_EQ(IsInOpenRange(value, 0, 1), open) << value;
+    EXPECT_EQ(IsInClosedRange(value, 0, 1), closed) << value;
+    EXPECT_EQ(IsBetween01(value), between) << value;
+  }
+  EXPECT_EQ(Squared(-3), 9);
 }
 
 }  // namespace

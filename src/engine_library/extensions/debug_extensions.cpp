@@ -27,8 +27,9 @@ void DrawArrow(Gizmos& gizmos, Vec3 position, Vec3 direction, Color color, float
 void DrawCircle(Gizmos& gizmos, Vec3 center, Vec3 normal, float radius, Color color, int segments) {
   gizmos.color = color;
   const Quat plane = LookAlong(normal);
+  const float reach = glm::length(normal) < 1e-5f ? 0 : radius;  // without a normal there is no plane to draw in
   const auto point = [&](int i) {
-    return center + plane * AngleAxis(360.0f * float(i) / float(segments), kForward) * kRight * radius;
+    return center + plane * AngleAxis(360.0f * float(i) / float(segments), kForward) * kRight * reach;
   };
   for (int i = 0; i < segments; ++i) gizmos.DrawLine(point(i), point(i + 1));
 }

@@ -35,6 +35,38 @@ TEST(SceneExtensions, WalkTheHierarchy) {
   EXPECT_EQ(root.ChildCount(), 0);
 }
 
+TEST(SceneExtensions, ChangeOnlyWhatTheyAreAskedTo) {
+  TestApp app;
+  SceneObject& root = app.Load(R"([{"name": "R", "position": [1, 2, 3], "scale": [2, 2, 2],
+    "children": [{"name": "A", "position": [5, 0, 0], "active": false}]}])");
+  SceneObject& child = root.Child(0);
+  child.hideFlags = HideFlags::DontSave;
+  HideInHierarchy(child);
+  EXPECT_EQ(child.hideFlags, HideFlags::HideInHierarchy);
+  ResetTransformation(child);
+  EXPECT_EQ(child.Position(), Vec3()) << "in the world, under a moved parent";
+  EXPECT_EQ(child.LocalScale(), Vec3(1));
+
+  EXPECT_FALSE(SetActiveIfChanged(&root, true));
+  EXPECT_TRUE(SetActiveIfChanged(&child, true));
+  EXPECT_FALSE(SetActiveIfChanged(nullptr, true));
+  int made = 0;
+  const auto count = [&](MeshRenderer&) { ++made; };
+  MeshRenderer& added = EnsureComponent<MeshRenderer>(child, count);
+  EXPECT_EQ(&ComponentExtensions::EnsureComponent<MeshRenderer>(added, count), &added);
+  EXPECT_EQ(made, 1);
+  const Ref<MeshRenderer> gone(&added);
+  EXPECT_EQ(OrNull(gone), &added);
+  child.DestroyNow();
+  EXPECT_EQ(OrNull(gone), nullptr);
+
+  SetTagRecursively(root, "Bird");
+  EXPECT_EQ(root.tag, "Bird");
+  for (const int layer : {32, -1}) SetLayerRecursively(root, layer);
+  EXPECT_EQ(app.log.Count("Layer: 32") + app.log.Count("Layer: -1"), 2);
+  EXPECT_EQ(root.layer, -1);
+}
+
 TEST(SceneExtensions, PoseAndDrawElsewhere) {
   TestApp app;
   SceneObject& root = app.Load(R"([{"name": "R", "position": [9, 0, 0],
@@ -76,6 +108,23 @@ TEST(TaskExtensions, AFailureIsHandledOrLoggedButNeverLost) {
   EXPECT_EQ(handled, 1);
   EXPECT_EQ(app.log.Count("no luck"), 2);
   EXPECT_TRUE(ended.IsDone() && !ended.HasFailed());
+}
+
+TEST(TaskExtensions, AFinishedTaskIsDealtWithAtOnce) {
+  TestApp app;
+  const Future<int> failed;
+  failed.Fail(std::make_exception_ptr(std::runtime_error("too late")));
+  int handled = 0;
+  TaskExtensions::Forget(failed, [&](std::exception_ptr) { ++handled; });
+  EXPECT_EQ(handled, 1) << "before Forget returns";
+  const Future<std::shared_ptr<int>> none = TaskExtensions::AsCompletedTask(std::shared_ptr<int>());
+  EXPECT_TRUE(none.IsDone() && !none.Result());
+  const RoutineHandle ended = Make<Component>().StartRoutine(TaskExtensions::AsRoutine(none));
+  EXPECT_FALSE(ended.Running()) << "without a frame of waiting";
+  app.log.ExpectError("too late");
+  const RoutineHandle raised = Make<Component>().StartRoutine(TaskExtensions::AsRoutine(failed));
+  EXPECT_FALSE(raised.Running());
+  EXPECT_EQ(app.log.Count("too late"), 1);
 }
 
 TEST(UiExtensions, BuildSearchAndTouchATree) {

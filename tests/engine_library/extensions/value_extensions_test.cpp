@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "engine/render/camera.h"
 #include "engine_library/extensions/debug_extensions.h"
 #include "engine_library/extensions/geometry_extensions.h"
 #include "engine_library/extensions/json_extensions.h"
@@ -36,6 +37,11 @@ TEST(StringExtensions, CountUtf16Units) {
                {ConvertToAlphanumeric("9ä.b.", true), "ä.b"},
                {ConvertToAlphanumeric("9a.b."), "ab"},
                {ConvertToAlphanumeric("123"), ""},
+               {*Shorten("abcde", 5), "abcde"},
+               {RichColor(RichSize("x", 12), "#f00"), "<color=#f00><size=12>x</size></color>"},
+               {RichItalic(RichUnderline(RichStrikethrough("x"))), "<i><u><s>x</s></u></i>"},
+               {RichFont(RichAlign("x", "right"), "Bold SDF"), "<font=Bold SDF><align=right>x</align></font>"},
+               {RichSpace("x", -3), "<space=-3>x</space>"},
                {RichGradient(RichBold("x"), "red", "#fff"), "<gradient=red,#fff><b>x</b></gradient>"},
                {RichRotation("x", 22.5f), "<rotate=22,5>x</rotate>"}});
   for (const auto& [start, end] : {std::pair(6, 6), {-1, 2}, {0, 7}, {3, -4}}) {
@@ -53,11 +59,19 @@ TEST(TimeExtensions, MoveThroughTheCalendar) {
   const DateTime noon{local_days(2025y / 6 / 15) + 14h};
   const auto day = [](DateTime dt) { return ToRfc1123String(dt).substr(0, 16); };
   const auto ago = [&](TimeSpan span) { return ToRelativeTime({noon.reading - span}); };
+  const auto later = [&](int count) { return DateTime{wednesday.reading + days(count), wednesday.kind}; };
   ExpectTexts({{ToIsoString(WithDate(wednesday, {}, 2)), "2024-02-29T09:00:00.001Z"},
                {day(WithDate(wednesday, 2023, 2)), "Tue, 28 Feb 2023"},
                {ToIsoString(EndOfDay(WithDate(wednesday, 1))), "0001-01-31T23:59:59.999Z"},
                {day(AddBusinessDays(wednesday, 3)), "Mon, 05 Feb 2024"},
                {day(AddBusinessDays(wednesday, -3)), "Fri, 26 Jan 2024"},
+               {day(AddBusinessDays(later(2), 1)), "Mon, 05 Feb 2024"},
+               {day(AddBusinessDays(later(3), 1)), "Mon, 05 Feb 2024"},
+               {day(AddBusinessDays(later(4), -1)), "Fri, 02 Feb 2024"},
+               {day(AddBusinessDays(later(5), -1)), "Fri, 02 Feb 2024"},
+               {ToIsoString(AddBusinessDays(wednesday, 0)), "2024-01-31T09:00:00.001Z"},
+               {ToIsoString(StartOfDay(wednesday)), "2024-01-31T00:00:00.000Z"},
+               {ToIsoString(WithTime(wednesday, 23, 5, 9, 7)), "2024-01-31T23:05:09.007Z"},
                {day(Next(wednesday, Wednesday)), "Wed, 07 Feb 2024"},
                {day(Next(wednesday, Monday)), "Mon, 05 Feb 2024"},
                {day(Previous(wednesday, Wednesday)), "Wed, 24 Jan 2024"},
@@ -70,6 +84,7 @@ TEST(TimeExtensions, MoveThroughTheCalendar) {
                {ago(days(14)), "2 weeks ago"},
                {ago(days(45)), "1 month ago"},
                {ago(days(400)), "1 year ago"}});
+  for (int count = 0; count < 7; ++count) EXPECT_EQ(IsWeekend(later(count)), count == 3 || count == 4) << count;
   EXPECT_EQ(FromUnixTimeSeconds(ToUnixTimeSeconds(noon)).reading, noon.reading);
   EXPECT_EQ(ToUnixTimeMilliseconds(wednesday), 1706691600001);
   EXPECT_THROW(WithDate(wednesday, {}, 13), std::out_of_range);
@@ -106,6 +121,26 @@ TEST(GeometryExtensions, MatchWorkedExamples) {
   ExpectTexts({{ToHex(Add(Color{0.8f, 0.8f, 0.2f, 1}, Color{0.5f, 0, 0.2f, 0.5f})), "#FFCC66FF"},
                {ToHex(Subtract(FromHex("#102030"), FromHex("#20101080"))), "#0010207F"},
                {ToHex(Blend(Color::Black(), Invert({0.2f, 0.4f, 1, 0.6f}), 2)), "#CC990099"}});
+  ExpectPoints({{ToVector3({1, 2}), {1, 0, 2}},
+                {Vec3(Vector2Extensions::ToVector2({1, 2, 3}), 0), {1, 3, 0}},
+                {With(Add(Vec3(1), 1, 2), {}, 0), {2, 0, 1}}});
+  for (int i = 0; i < 20; ++i) {
+    const Vec3 point = RandomPointInAnnulus(Vec3(1, 5, 1), 2, 2);
+    EXPECT_TRUE(point.y == 5 && std::abs(glm::distance(point, Vec3(1, 5, 1)) - 2) < 1e-5f) << point.x;
+  }
+  const std::tuple<float, bool> ranges[] = {{5, true}, {-5, true}, {4.99f, false}};
+  for (const auto& [range, inRange] : ranges) {
+    EXPECT_EQ(InRangeOf({1, 1, 1}, {4, 5, 1}, range), inRange) << range;
+    EXPECT_EQ(Vector2Extensions::InRangeOf({1, 1}, {4, 5}, range), inRange) << range;
+  }
+  EXPECT_TRUE(NumberExtensions::IsOdd(-3) && !NumberExtensions::IsEven(-3) && NumberExtensions::IsEven(-4));
+  EXPECT_EQ(NumberExtensions::PercentageOf(1, 4) + NumberExtensions::PercentageOf(3, 0), 0.25f);
+  Camera& camera = Make<Camera>();
+  camera.nearClip = 2;
+  camera.fieldOfView = 90;
+  const Vec2 extents = CameraExtensions::GetViewportExtentsWithMargin(camera);
+  EXPECT_TRUE(std::abs(extents.y - 2.2f) < 1e-5f && std::abs(extents.x - 2 * camera.Aspect() - 0.2f) < 1e-5f);
+  EXPECT_NEAR(CameraExtensions::GetViewportExtentsWithMargin(camera, Vec2(1, 0)).y, 2, 1e-5f);
   EXPECT_THROW(FromHex(""), std::invalid_argument);
   EXPECT_TRUE(LayerMaskExtensions::Contains({1}, 32));
   EXPECT_TRUE(NumberExtensions::Approx(1e6f, 1e6f + 0.5f) && !NumberExtensions::Approx(0, 1e-9f));
@@ -140,6 +175,11 @@ TEST(DebugShapeExtensions, DrawTheirLines) {
                 {g.to[8], {5, 0, 0}},
                 {g.to[9], {5, 1, 0}}});
   EXPECT_FLOAT_EQ(glm::length(g.from[0]), 2);
+  g.from.clear();
+  g.to.clear();
+  DrawCircle(g, kUp, {}, 2, {}, 3);
+  ASSERT_EQ(g.to.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(g.from[i] == kUp && g.to[i] == kUp) << "a circle without a normal is a point";
 }
 
 TEST(JsonExtensions, CleanLeavesStringsAlone) {
