@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <regex>
 #include <thread>
 
 #include "engine/render/graphics.h"
@@ -112,10 +113,15 @@ class Look {
 // The window fills the server's screen, which the server keeps in a file of the XWD form.
 class Display {
  public:
+  // The server says its number on a line of its own, among complaints about displays that others hold.
   Display() {
-    if (!Eventually([this] { return server_.Output().ends_with('\n'); }, 60s)) throw std::runtime_error("no Xvfb");
-    const std::string said = server_.Output();
-    name = ":" + std::to_string(std::stoi(said.substr(said.find_last_not_of("0123456789\n") + 1)));
+    std::smatch number;
+    const std::regex line("(^|\n)([0-9]+)\n");
+    std::string said;
+    if (!Eventually([&] { return std::regex_search(said = server_.Output(), number, line); }, 60s)) {
+      throw std::runtime_error("no Xvfb: " + said);
+    }
+    name = ":" + number[2].str();
   }
 
   Look Frame() const {
@@ -181,17 +187,23 @@ TEST(Window, TheMouseStartsARunThatTheKeysPauseAndTheGameQuitsCleanly) {
   const TempFolder data;
   Process game(GameCommand(display.name, data.Path()));
 
-  // The game may not be ready for an event yet, so it is sent until it has had its effect. None of them undoes itself.
-  const auto leadsTo = [&](const std::string& look, const Action& send) {
+  // The game may not be ready for an event yet, so it is sent again while the window still shows what came before it.
+  // A busy machine may take long to show what follows, and must not get the event twice meanwhile.
+  const auto shows = [&](const std::string& look) { return expected.NameOf(display.Frame()) == look; };
+  const auto leadsFrom = [&](const std::string& before, const std::string& after, const Action& send) {
     return Eventually([&] {
-      send();
-      return Eventually([&] { return expected.NameOf(display.Frame()) == look; }, 1s);
+      if (shows(after)) return true;
+      if (shows(before)) {
+        send();
+        Eventually([&] { return !shows(before); }, 1s);
+      }
+      return false;
     });
   };
-  ASSERT_TRUE(leadsTo("title", [] {})) << game.Output();
-  ASSERT_TRUE(leadsTo("run", [&] { display.Click(expected.start); })) << game.Output();
-  ASSERT_TRUE(leadsTo("pause", [&] { display.Send({"key", "p"}); })) << game.Output();
-  ASSERT_TRUE(leadsTo("run", [&] { display.Click(expected.resume); })) << game.Output();
+  ASSERT_TRUE(Eventually([&] { return shows("title"); })) << game.Output();
+  ASSERT_TRUE(leadsFrom("title", "run", [&] { display.Click(expected.start); })) << game.Output();
+  ASSERT_TRUE(leadsFrom("run", "pause", [&] { display.Send({"key", "p"}); })) << game.Output();
+  ASSERT_TRUE(leadsFrom("pause", "run", [&] { display.Click(expected.resume); })) << game.Output();
 
   EXPECT_EQ(game.Stop(), 0) << game.Output();
   EXPECT_THAT(game.Output(), testing::Not(testing::ContainsRegex("(^|\n)(error|exception)")));

@@ -144,8 +144,10 @@ void StartGame() {
   });
   game.Start();
   for (int frame = 0; frame < 10; ++frame) game.RunFrame();
-  Scenes::Unload("UI");
+  // The menus are stopped along with the screens they would show: a splash's timer would change state later.
+  for (PCState* state : FindComponents<PCState>(Inactive::Include)) state->StopAllRoutines();
   FindComponent<PCFsm>()->SetEnabled(false);
+  Scenes::Unload("UI");
   game.RunFrame();
 }
 

@@ -8,9 +8,12 @@
 #include "engine/input/input.h"
 
 #ifdef PELLOWIN_SANITIZE
-// The graphics driver never frees some of its memory. It stays loaded, so that the leak checker can tell whose that is.
+// The graphics driver and the desktop bus that the window system opens never free some of their memory. They stay
+// loaded, so that the leak checker can tell whose that is.
 extern "C" int dlclose(void*) { return 0; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:_dri.so\nleak:_mesa.so\nleak:libLLVM\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:_dri.so\nleak:_mesa.so\nleak:libLLVM\nleak:libdbus-1.so\n";
+}
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
