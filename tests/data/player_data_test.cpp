@@ -110,6 +110,12 @@ TEST_F(PlayerDataTest, ADamagedFileIsKeptAndANewOneStarted) {
     PlayerData::Create();
     ASSERT_FALSE(std::filesystem::exists(kept)) << "the new file does not read";
   }
+
+  // What was read before the damage and is not a new player's to reset goes into the new file.
+  Open(whole.substr(0, whole.find(Text("Pim")) - 2));
+  PlayerData::Create();
+  EXPECT_EQ(Record().highscores, (std::vector<HighscoreEntry>{{"Ana", 50}, {"Bo", 40}}));
+  EXPECT_TRUE(Record().levelsProgress.empty());
 }
 
 TEST_F(PlayerDataTest, SavingNeverWritesIntoTheOnlyCopyAndReportsAFailure) {

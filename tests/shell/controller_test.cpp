@@ -8,6 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/storage/preferences.h"
 #include "engine/ui/ui.h"
+#include "framework/messenger.h"
 #include "services/analytics/firebase_manager.h"
 #include "services/cloud/playfab_manager.h"
 #include "shell/start_states.h"
@@ -110,6 +111,17 @@ TEST_F(ControllerTest, ASecondControllerRemovesItself) {
   app->Step(2);
   EXPECT_FALSE(second);
   EXPECT_TRUE(In(TITLE_SCREEN));
+}
+
+TEST_F(ControllerTest, EverySceneLoadEmptiesTheMessenger) {
+  using DravelEngine::Messenger, DravelEngine::MessageEventType;
+  Launch();
+  ASSERT_TRUE(Reach(TITLE_SCREEN));
+  int calls = 0;
+  Messenger::AddListener(MessageEventType::LanguageChanged, DravelEngine::Callback<>([&] { ++calls; }));
+  app->Load("[{}]");
+  Messenger::Broadcast(MessageEventType::LanguageChanged);
+  EXPECT_EQ(calls, 0);
 }
 
 TEST_F(ControllerTest, AZoneListThatFailedToLoadIsTriedAgainAndThenKept) {
