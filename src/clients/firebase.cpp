@@ -11,6 +11,7 @@
 #include "engine/core/ascii.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/core/utf8.h"
 #include "engine/net/identity.h"
 #include "engine/net/url.h"
 #include "engine/storage/preferences.h"
@@ -28,7 +29,7 @@ constexpr size_t kMaxConfigBytes = 1 << 20;
 constexpr size_t kMaxWaitingEvents = 500;
 constexpr size_t kMaxParameters = 25;
 constexpr size_t kMaxNameLength = 40;
-constexpr size_t kMaxValueBytes = 100;
+constexpr size_t kMaxValueCharacters = 100;
 
 template <class T>
 Task<T> OnNextFrame(T value) {
@@ -266,7 +267,11 @@ void Analytics::LogEvent(const std::string& name, const Parameters& parameters) 
   for (const auto& [key, value] : parameters) {
     if (!IsValidName(key) || values.size() + 1 >= kMaxParameters) continue;
     std::visit([&](const auto& held) { values[key] = held; }, value);
-    if (const auto* text = std::get_if<std::string>(&value)) values[key] = text->substr(0, kMaxValueBytes);
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      const std::u32string characters = Utf8::Decode(*text);
+      if (characters.size() > kMaxValueCharacters)
+        values[key] = Utf8::Encode(characters.substr(0, kMaxValueCharacters));
+    }
   }
   const double now = Time::RealSinceStartup();
   values["engagement_time_msec"] = std::llround((now - std::exchange(collector.lastEventAt, now)) * 1000);

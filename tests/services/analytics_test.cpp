@@ -75,6 +75,17 @@ TEST_F(StartedAnalytics, AnEventCarriesTheCommonParametersToFirebaseAndTheDefaul
   EXPECT_THAT(services.Bodies(kByteBrewEvents).at(0)["value"], EndsWith(";wallet_post_match=99;loadout={a,b,c}"));
 }
 
+TEST_F(StartedAnalytics, FirebaseGetsAtMostAHundredWholeCharactersOfAText) {
+  std::string link;
+  for (int i = 0; i < 150; ++i) link += "é";
+  Firebase().SendCTAEvent("c1", FirebaseManager::CTA_EVENT::cta_shown, link,
+                          FirebaseManager::SCREEN_LOCATION::startup_screen);
+  const Json params = LastFirebaseEvent()["params"];
+  EXPECT_EQ(params["cta_link"], link.substr(0, 200));
+  EXPECT_EQ(params["cta_id"], "c1");
+  EXPECT_EQ(services.Bodies(kMakerEvents).back()["event_data"]["cta_link"], link) << "only Firebase has the limit";
+}
+
 TEST_F(StartedAnalytics, ASessionIsMeasuredFromTheInitEventOrElseFromTheStart) {
   Firebase().SendSessionEvent(0);
   EXPECT_NEAR(LastFirebaseEvent()["params"]["session_length"].get<double>(), 1, 0.05);
