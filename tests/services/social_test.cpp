@@ -76,7 +76,8 @@ TEST(Twitter, SignsWhatOthersSign) {
   }
 }
 
-// Refuses whatever is not signed with the secrets of its step, or repeats a nonce. The PIN is 4711.
+// Refuses whatever is not signed with the secrets of its step, carries more than the oauth_ fields in its header, or
+// repeats a nonce. The PIN is 4711.
 class TwitterServer {
  public:
   using Form = std::map<std::string, std::string>;
@@ -117,7 +118,10 @@ class TwitterServer {
     if (request.Header("Content-Type") == Url::kFormType) fields.insert(formFields.begin(), formFields.end());
 
     Step& step = steps_.at(request.url);
+    const bool onlyOauthInHeader =
+        std::ranges::all_of(oauthFields, [](const auto& field) { return field.first.starts_with("oauth_"); });
     const bool valid =
+        onlyOauthInHeader &&
         signature == Clients::Twitter::Signature("POST", Address() + request.url, {fields.begin(), fields.end()},
                                                  "game&secret", step.secret) &&
         fields["oauth_consumer_key"] == "game" && fields["oauth_token"] == step.token &&
