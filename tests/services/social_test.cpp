@@ -21,21 +21,63 @@ using testing::IsEmpty;
 
 constexpr char kPost[] = "Run, Torrik! 100% + more & \"home\" ♥ #Home\nhttps://example.org/a?b=c";
 
-TEST(Twitter, SignsThePublishedExample) {
-  EXPECT_EQ(Clients::Twitter::Signature("GET", "http://photos.example.net/photos",
-                                        {{"size", "original"},
-                                         {"oauth_version", "1.0"},
-                                         {"oauth_token", "nnch734d00sl2jdk"},
-                                         {"oauth_consumer_key", "dpf43f3p2l4k3l03"},
-                                         {"oauth_signature_method", "HMAC-SHA1"},
-                                         {"oauth_timestamp", "1191242096"},
-                                         {"oauth_nonce", "kllo9940pd9333jh"},
-                                         {"file", "vacation.jpg"}},
-                                        "kd94hf93k423kf44", "pfkkdhi9sl3r4s00"),
-            "tR3+Ty81lMeYAr/Fid0kMTYa/WM=");
+// Signatures worked out elsewhere: the protocol's own example, the network's example with blanks, a plus and a
+// comma, and a post with every kind of byte that the base string must escape twice.
+TEST(Twitter, SignsWhatOthersSign) {
+  struct Case {
+    std::string method, address;
+    TextPairs fields;
+    std::string consumerSecret, tokenSecret, signature;
+  };
+  const Case cases[] = {
+      {"GET",
+       "http://photos.example.net/photos",
+       {{"size", "original"},
+        {"oauth_version", "1.0"},
+        {"oauth_token", "nnch734d00sl2jdk"},
+        {"oauth_consumer_key", "dpf43f3p2l4k3l03"},
+        {"oauth_signature_method", "HMAC-SHA1"},
+        {"oauth_timestamp", "1191242096"},
+        {"oauth_nonce", "kllo9940pd9333jh"},
+        {"file", "vacation.jpg"}},
+       "kd94hf93k423kf44",
+       "pfkkdhi9sl3r4s00",
+       "tR3+Ty81lMeYAr/Fid0kMTYa/WM="},
+      {"POST",
+       "https://api.twitter.com/1.1/statuses/update.json",
+       {{"status", "Hello Ladies + Gentlemen, a signed OAuth request!"},
+        {"include_entities", "true"},
+        {"oauth_consumer_key", "xvz1evFS4wEEPTGEFPHBog"},
+        {"oauth_nonce", "kYjzVBB8Y0ZFabxSWbWovY3uYSQ2pTgmZeNu2VS4cg"},
+        {"oauth_signature_method", "HMAC-SHA1"},
+        {"oauth_timestamp", "1318622958"},
+        {"oauth_token", "370773112-GmHxMAgYyLbNEtIKZeRNFsMKPR9EyMZeS9weJAEb"},
+        {"oauth_version", "1.0"}},
+       "kAcSOqF21Fu85e7zjz7ZN2U4ZRhfV3WpwPAoE3Z7kBw",
+       "LswwdoUaIvS8ltyTt5jkRh4J50vUPVVHtR2YPi5kE",
+       "hCtSmYh+iHYCEqBWrE7C7hYmtUk="},
+      {"POST",
+       "http://127.0.0.1:8080/1.1/statuses/update.json",
+       {{"status", kPost},
+        {"media_ids", "710511363345354753"},
+        {"oauth_consumer_key", "game"},
+        {"oauth_nonce", "00ff"},
+        {"oauth_signature_method", "HMAC-SHA1"},
+        {"oauth_timestamp", "1798502400"},
+        {"oauth_token", "player"},
+        {"oauth_version", "1.0"}},
+       "game&secret",
+       "secret+2",
+       "3s6Ucp4vOhGGJLaFoPV4Zo1yt/A="},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Clients::Twitter::Signature(c.method, c.address, c.fields, c.consumerSecret, c.tokenSecret), c.signature)
+        << c.address;
+  }
 }
 
-// Refuses whatever is not signed with the secrets of its step, or repeats a nonce. The PIN is 4711.
+// Refuses whatever is not signed with the secrets of its step, carries more than the oauth_ fields in its header, or
+// repeats a nonce. The PIN is 4711.
 class TwitterServer {
  public:
   using Form = std::map<std::string, std::string>;
@@ -76,7 +118,10 @@ class TwitterServer {
     if (request.Header("Content-Type") == Url::kFormType) fields.insert(formFields.begin(), formFields.end());
 
     Step& step = steps_.at(request.url);
+    const bool onlyOauthInHeader =
+        std::ranges::all_of(oauthFields, [](const auto& field) { return field.first.starts_with("oauth_"); });
     const bool valid =
+        onlyOauthInHeader &&
         signature == Clients::Twitter::Signature("POST", Address() + request.url, {fields.begin(), fields.end()},
                                                  "game&secret", step.secret) &&
         fields["oauth_consumer_key"] == "game" && fields["oauth_token"] == step.token &&
