@@ -13,6 +13,18 @@ constexpr Save kSaves[] = {
 
 void PrintTo(const Save& save, std::ostream* out) { *out << save.name; }
 
+// A map may hand over to the island by itself, to show there what a win on it opened: then it is opened again.
+void OpenMap(Driver& player, const std::string& button, int index) {
+  const std::string icon = fmt::format("level{}", index);
+  const auto backOnIsland = [&] { return Driver::State() == "LOCATION_VIEW" && Driver::CanTap(button); };
+  for (int tries = 0; tries < 3; ++tries) {
+    TapPastPopups(player, button);
+    player.Wait(1);
+    player.WaitFor([&] { return Driver::CanTap(icon) || Drive::HasPopup() || backOnIsland(); }, 30);
+    if (!backOnIsland()) return;
+  }
+}
+
 // Left to itself a monkey seldom gets far from the island, so each round starts somewhere else.
 void LeadSomewhere(Driver& player, int round) {
   const auto pick = [&](size_t count) { return static_cast<size_t>(player.random() % count); };
@@ -36,7 +48,7 @@ void LeadSomewhere(Driver& player, int round) {
     if (place == EndlessCard) player.WaitFor([] { return Drive::HasPopup() || Driver::State() != "ENDLESS"; }, 60);
     return;
   }
-  TapPastPopups(player, std::array{"", "forest", "coastline", "city"}[zone]);
+  OpenMap(player, std::array{"", "forest", "coastline", "city"}[zone], index);
   if (place == Map) return;
   EnterLevel(player, index);
   player.Run(place == Win ? "autoplay" : fmt::format("autoplay {}", pick(300)));
