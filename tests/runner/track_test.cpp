@@ -110,13 +110,12 @@ TEST(Track, AMirroredPanelMirrorsObstaclesMovesFeathersAndLeavesSceneryAlone) {
   EXPECT_EQ(panel.FindChild("Roadside")->LocalPosition().x, -1.5f);
 }
 
-TEST(Track, StreamsWithoutNewObjectsOnceWarmAndAnEndlessRunGetsFaster) {
+TEST(Track, StreamsWithoutMakingObjectsAfterTheBuildAndAnEndlessRunGetsFaster) {
   RunApp app;
   const auto level = app.Level(nullptr);
   level->theme->zones[0] = {3, 3, nullptr, nullptr, {app.Panel({"feather M 2..50", "low LR 30"})}};
   level->timeToReachMaxDifficulty = 20;
   app.Start(level, {.maxSpeed = 10, .maxSpeedEndless = 20, .endless = true});
-  app.RunTo(500);
   const int made = app.Track().multiPooler->InstancesMade();
   app.RunTo(1495);
   EXPECT_EQ(app.Track().multiPooler->InstancesMade(), made);

@@ -55,6 +55,10 @@ SceneObject& Pooler::Get(Vec3 pos, Quat quat) {
   return instance;
 }
 
+void Pooler::Reserve(int count) {
+  while (_variationCounter < count) MakeInstance();
+}
+
 void Pooler::Free(SceneObject& obj) {
   obj.SetParent(poolParent.Get(), Keep::Local);
   if (const auto fresh = _freshStates.find(&obj); fresh != _freshStates.end()) fresh->second.Restore();
@@ -64,25 +68,36 @@ void Pooler::Free(SceneObject& obj) {
 MultiPooler::MultiPooler(int pStartingPoolSize)
     : poolContainer(SceneObject::Create("pool container")), _startingPoolSize(pStartingPoolSize) {}
 
-Routine MultiPooler::GetObject(PrehashedString key, std::string pDebug, std::function<void(SceneObject*)> callback) {
+Future<std::shared_ptr<Template>> MultiPooler::LoadOf(const PrehashedString& key) {
   auto load = _loads.find(key);
   if (load == _loads.end()) load = _loads.emplace(key, key.GetReference().LoadAsync()).first;
-  const auto loading = load->second;
-  const std::shared_ptr<Template> original = co_await loading;
+  return load->second;
+}
+
+Pooler& MultiPooler::PoolOf(const PrehashedString& key, std::shared_ptr<Template> original) {
+  Pooler& pool = pools[key];
+  if (!pool.hasBeenInitialized) {
+    pool.Initialize(std::move(original), _startingPoolSize);
+    pool.poolParent->SetParent(poolContainer.Get(), Keep::Local);
+  }
+  return pool;
+}
+
+Routine MultiPooler::GetObject(PrehashedString key, std::string pDebug, std::function<void(SceneObject*)> callback) {
+  const std::shared_ptr<Template> original = co_await LoadOf(key);
   if (!original) {
     Log::Error("Failed to load " + pDebug);
     callback(nullptr);
     co_return;
   }
-
-  Pooler& pool = pools[key];
-  if (!pool.hasBeenInitialized) {
-    pool.Initialize(original, _startingPoolSize);
-    pool.poolParent->SetParent(poolContainer.Get(), Keep::Local);
-  }
-  SceneObject& instance = pool.Get();
+  SceneObject& instance = PoolOf(key, original).Get();
   if (!instance.Get<AssetPath>()) instance.Add<AssetPath>().hash = key;
   callback(&instance);
+}
+
+Routine MultiPooler::Warm(PrehashedString key, int count) {
+  const std::shared_ptr<Template> original = co_await LoadOf(key);
+  if (original) PoolOf(key, original).Reserve(count);
 }
 
 bool MultiPooler::FreeObject(SceneObject& obj) {

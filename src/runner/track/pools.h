@@ -41,6 +41,7 @@ class Pooler {
   void Initialize(std::shared_ptr<Template> original, int initialSize);
   SceneObject& Get(Vec3 pos = {}, Quat quat = {});  // hidden under the holder until it is given another parent
   void Free(SceneObject& obj);
+  void Reserve(int count);  // makes copies until so many have been made
   int InstancesMade() const { return _variationCounter; }
 
   Ref<SceneObject> poolParent;
@@ -89,11 +90,17 @@ class MultiPooler {
   // Loads the template on first use. The callback gets null when that fails.
   Routine GetObject(PrehashedString key, std::string pDebug, std::function<void(SceneObject*)> callback);
   bool FreeObject(SceneObject& obj);  // false, and left alone, when no pool handed it out
+  // Loads the template and has its pool make at least so many copies now, so that streaming need make none later.
+  // A template that cannot be loaded is left for the request that places it to report.
+  Routine Warm(PrehashedString key, int count);
   int InstancesMade() const;
 
  private:
   template <class T>
   using ByKey = std::unordered_map<PrehashedString, T, PrehashedString::Hash>;
+
+  Future<std::shared_ptr<Template>> LoadOf(const PrehashedString& key);
+  Pooler& PoolOf(const PrehashedString& key, std::shared_ptr<Template> original);
 
   ByKey<Future<std::shared_ptr<Template>>> _loads;
   ByKey<Pooler> pools;

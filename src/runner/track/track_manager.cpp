@@ -1,6 +1,9 @@
 // Building a run, moving along it and ending it.
 #include "runner/track/track_manager.h"
 
+#include <map>
+#include <numeric>
+
 #include "data/config/in_game_config.h"
 #include "data/config/zone_list.h"
 #include "data/save/player_data.h"
@@ -86,9 +89,7 @@ Routine TrackManager::Initialize(std::shared_ptr<InGameConfig> pConfig,
     Log::Error("Empty segment needs to be defined in " + m_CurrentThemeData->Name());
   }
   PrepareSpecialPanels();
-  LoadThemeTemplates();
-
-  std::vector<RoutineHandle> spawns;
+  std::vector<RoutineHandle> spawns{StartRoutine(WarmPools())};
   const int emptyPanels = m_CurrentThemeData->emptySegment ? kEmptyPanelsAtStart : 0;
   for (int i = 0; i < emptyPanels; ++i)
     spawns.push_back(StartRoutine(SpawnSegment({m_CurrentThemeData->emptySegment})));
@@ -140,11 +141,13 @@ void TrackManager::PrepareSpecialPanels() {
 }
 
 // Behind the loading panel, so that no file is read in the middle of a run.
-void TrackManager::LoadThemeTemplates() const {
-  std::set<std::string> addresses;
-  const auto note = [&addresses](const std::shared_ptr<SegmentContents>& panel) {
-    if (!panel) return;
-    for (const auto& content : panel->contents) addresses.insert(content.assetRef.address);
+// Each template's pool gets, before the run, as many copies as the panels that can be on the track at once may hold:
+// the current one, those ahead, and those behind that are not yet freed. The selector may lay a panel and its mirror
+// image next to each other, so each panel counts at least twice. Pick-ups get their pool's usual size.
+Routine TrackManager::WarmPools() {
+  std::vector<std::shared_ptr<SegmentContents>> panels;
+  const auto note = [&panels](const std::shared_ptr<SegmentContents>& panel) {
+    if (panel) panels.push_back(panel);
   };
   for (const ThemeZone& zone : m_CurrentThemeData->zones) {
     note(zone.forcedFirst);
@@ -154,12 +157,51 @@ void TrackManager::LoadThemeTemplates() const {
   if (_finalLevel) note(config->outroPanel);
   if (needChaseTutorial) note(config->chaseTutorial);
   if (needEnemyTutorial) note(config->enemyTutorial);
+
+  float shortest = std::numeric_limits<float>::max();
+  for (const auto& panel : panels)
+    shortest = std::min(shortest, glm::distance(panel->entry.position, panel->exit.position));
+  const int behind = static_cast<int>(std::ceil(-k_SegmentRemovalDistance / std::max(shortest, 1.0f))) + 1;
+  const auto onTrack = static_cast<size_t>(k_DesiredSegmentCount + 1 + behind);
+
+  std::map<std::string, AssetRef<Template>> templates;
+  std::map<std::string, std::vector<int>> perPanel;  // copies on each panel that holds the template
+  std::map<std::string, int> needed;
+  const auto count = [&templates](const SegmentContents& panel) {
+    std::map<std::string, int> copies;
+    for (const auto& content : panel.contents) {
+      templates.emplace(content.assetRef.address, content.assetRef);
+      ++copies[content.assetRef.address];
+    }
+    return copies;
+  };
+  // A zone of few panels repeats them sooner.
+  const size_t repeats = std::max<size_t>(2, (onTrack + panels.size() - 1) / std::max<size_t>(panels.size(), 1) + 1);
+  for (const auto& panel : panels) {
+    for (const auto& [address, copies] : count(*panel)) {
+      perPanel[address].insert(perPanel[address].end(), repeats, copies);
+    }
+  }
+  for (auto& [address, copies] : perPanel) {
+    std::ranges::sort(copies, std::greater());
+    needed[address] = std::accumulate(copies.begin(), copies.begin() + std::min(onTrack, copies.size()), 0);
+  }
+  if (const auto& empty = m_CurrentThemeData->emptySegment) {
+    for (const auto& [address, copies] : count(*empty)) needed[address] += kEmptyPanelsAtStart * copies;
+  }
   for (const auto* pickUp : {&config->seedPrefab, &config->seedPrefabNoShadow, &config->goldenSeedPrefab,
                              &config->goldenSeedPrefabNoShadow, &config->letterPrefab, &config->torrikPrefab,
                              &config->torrikPrefabNoShadow, &config->lootEggPrefab, &config->lootEggPrefabNoShadow}) {
-    if (*pickUp) addresses.insert(pickUp->address);
+    if (!*pickUp) continue;
+    templates.emplace(pickUp->address, *pickUp);
+    needed.emplace(pickUp->address, 0);
   }
-  for (const std::string& address : addresses) Forget(Assets::LoadLater<Template>(address));
+
+  std::vector<RoutineHandle> warming;
+  for (const auto& [address, copies] : needed) {
+    warming.push_back(StartRoutine(multiPooler->Warm(PrehashedString(templates.at(address)), copies)));
+  }
+  for (const RoutineHandle& warm : warming) co_await warm;
 }
 
 void TrackManager::InitZone(const MissionList& pMissions) {

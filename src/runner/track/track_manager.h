@@ -167,7 +167,7 @@ class TrackManager : public Component {
   void IncreaseDifficulty();
   void ApplySkyAndFog();
   void PrepareSpecialPanels();
-  void LoadThemeTemplates() const;
+  Routine WarmPools();
   RoutineHandle RequestSegment();
   void HandOver();
   void UpdateTorrikPosition();
