@@ -303,6 +303,21 @@ TEST_F(Picker, StartsTheChosenEnvironmentAndNoClosedOne) {
   EXPECT_FALSE(IsOpen(SETTINGS) || IsOpen(ENDLESS_MENU));
 }
 
+TEST_F(Picker, FallsBackOnAnEnvironmentWhoseToggleIsOnAlready) {
+  Preferences::SetInt("UI_LevelSelect_Coastline", 1);
+  ReachIsland();
+  Preferences::SetInt(Constants::AllUvroStars, 1);
+  Open();
+  game.Play("tap dockToggle");
+  // The docks close again while the forest's toggle is still on, as random play once left them.
+  FindObject("forestToggle")->Get<Toggle>()->SetOnWithoutNotify(true);
+  game.Play("tap closeButton \n wait 0.5");
+  Preferences::SetInt(Constants::AllUvroStars, 0);
+  Open();
+  game.Play("tap playButton \n until ENDLESS");
+  EXPECT_EQ(Asked<EndlessStateParameters>().currentEnvironment, "FOREST");
+}
+
 TEST_F(Picker, TheCloudOnlyEverRaisesABestDistance) {
   for (const char* key : {"UI_LevelSelect_Coastline", "UI_LevelSelect_City", "GAME_COMPLETE"})
     Preferences::SetInt(key, 1);

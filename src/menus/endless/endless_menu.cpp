@@ -181,11 +181,15 @@ void EndlessModeMenuState::SetupButtonBehaviour(bool open, EnvironmentContainer&
   Wire(container.lockedOverlayButton, [this, environment] { ShowLockedPopup(environment); });
 }
 
-// The earlier choice if it is still open, or else the first environment that is.
+// The earlier choice if it is still open, or else the first environment that is. A toggle that is on already says
+// nothing when it is set on again, so the choice is made here too.
 void EndlessModeMenuState::SetDefaultStage() {
   if (HasOpenChoice()) return SetEndlessMode(true, _selectedScreen);
-  for (const auto& container : Containers()) {
-    if (container->environmentToggle->interactable) return container->environmentToggle->SetOn(true);
+  for (size_t i = 0; const auto& container : Containers()) {
+    const auto environment = static_cast<EndlessModeScreen>(i++);
+    if (!container->environmentToggle->interactable) continue;
+    container->environmentToggle->SetOn(true);
+    return SetEndlessMode(true, environment);
   }
 }
 
