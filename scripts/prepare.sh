@@ -12,8 +12,15 @@ install_missing_packages() {
     dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
   done
   [ ${#missing[@]} -gt 0 ] || return 0
-  echo "Installing missing packages: ${missing[*]}"
-  [ "$(id -u)" = 0 ] || as_root=(sudo)
+  echo "Missing packages: ${missing[*]}"
+  if [ "$(id -u)" != 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Installing them needs root, and sudo is not here: run this as root, or install them yourself." >&2
+      exit 1
+    fi
+    as_root=(sudo)
+  fi
+  echo "Installing them${as_root:+ through sudo}."
   "${as_root[@]}" apt-get update
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }

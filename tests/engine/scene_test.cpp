@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "engine/animation/tween.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/widgets.h"
 #include "support/test_app.h"
 
 namespace Testing {
@@ -27,6 +30,7 @@ class Stepper : public Witness {
   void OnFixedStep() override { Note("fixed"); }
   void OnFrame() override { Note("frame"); }
   void OnLateFrame() override { Note("late"); }
+  void OnTriggerEnter(Collider&) override { Note("contact"); }
   Routine Follow() {
     co_await NextFrame();
     Note("routine");
@@ -70,14 +74,24 @@ class SceneTest : public testing::Test {
 
 TEST_F(SceneTest, AFrameRunsItsPhasesInOrderAndComponentsInCreationOrder) {
   app.Clock().frameSeconds = 0.02;
+  app.Load(R"([{"name": "wall", "BoxCollider": {}},
+                {"Canvas": {}, "children": [{"name": "button", "RectTransform": {"size": 100}, "Button": {}}]}])");
+  const Vec2 middle = Vec2(Screen::Size()) / 2.0f;
+  Input::Send({.type = InputEvent::Type::FingerDown, .position = middle});
+  app.Step();
   auto& a = Make<Stepper>("a");
+  a.Object().Add<BoxCollider>();
+  a.Object().Add<ContactBody>();
   Make<Stepper>("b").Object().Destroy();
   a.StartRoutine(a.Follow());
+  Tweens::Start(a, 1, [&a](float) { a.Note("tween"); });
+  FindObject("button")->Get<Button>()->onClick.Add(nullptr, [&a] { a.Note("click"); });
+  Input::Send({.type = InputEvent::Type::FingerUp, .position = middle});
   TakeJournal();
   app.Step();
   EXPECT_THAT(TakeJournal(),
-              ElementsAre("a started", "b started", "a fixed", "b fixed", "a frame", "b frame", "a routine", "a late",
-                          "b late", "a end of frame", "b disabled", "b destroyed"));
+              ElementsAre("a started", "b started", "a fixed", "b fixed", "a contact", "a click", "a frame", "b frame",
+                          "a routine", "a tween", "a late", "b late", "a end of frame", "b disabled", "b destroyed"));
 }
 
 TEST_F(SceneTest, FixedStepsFollowScaledTimeAndALongFrameIsCapped) {

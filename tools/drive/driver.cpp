@@ -32,7 +32,9 @@ Key KeyNamed(const std::string& name) {
 double Number(const std::string& text) {
   char* end = nullptr;
   const double number = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end || !(number >= 0 && number < 1e9)) throw DriveError("\"" + text + "\" is not a number");
+  if (text.empty() || *end || !(number >= 0 && number < 1e9)) {
+    throw DriveError("\"" + text + "\" is not a number from 0 up");
+  }
   return number;
 }
 
@@ -65,7 +67,8 @@ void Driver::Run(std::string_view script) {
     try {
       RunLine(command, rest);
     } catch (const std::exception& failure) {
-      throw DriveError(fmt::format("line {} ({} {}): {}\n{}", number, command, rest, failure.what(), Dump()));
+      const std::string said = rest.empty() ? command : command + " " + rest;
+      throw DriveError(fmt::format("line {} ({}): {}\n{}", number, said, failure.what(), Dump()));
     }
   }
 }
@@ -193,6 +196,9 @@ void Driver::Monkey(int steps) {
 }
 
 void Driver::Shot(const std::string& file) {
+  // Without drawing, the picture would only be black.
+  if (!Application::Current().GetBackends().gpu->ShowsPixels()) throw DriveError("a shot needs --render");
+  if (file.empty()) throw DriveError("a shot needs a file name");
   Step();
   Graphics::SavePng(Graphics::CaptureScreen(), file);
 }

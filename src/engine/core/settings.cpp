@@ -22,6 +22,16 @@ std::string EnvironmentName(std::string_view name) {
   return variable;
 }
 
+// A name that the defaults do not know is a mistake, which would otherwise leave a service quietly unset. A record
+// that the defaults leave empty is open: whoever reads it checks what it holds.
+void CheckKnown(const Data& overrides, const Data& defaults) {
+  for (const auto& [key, value] : overrides.Members()) {
+    if (!defaults.Raw().contains(key)) value.Fail("there is no such setting");
+    const Data known = defaults[key];
+    if (known.IsRecord() && !known.Raw().empty() && value.IsRecord()) CheckKnown(value, known);
+  }
+}
+
 }  // namespace
 
 Data Get(std::string_view name) {
@@ -47,6 +57,7 @@ void Load(const Data& defaults, const Data& overrides) {
   Json merged = defaults.Raw();
   if (overrides) {
     if (!overrides.IsRecord()) overrides.Fail("expected a record in braces");
+    CheckKnown(overrides, defaults);
     merged.merge_patch(overrides.Raw());
   }
   AppLocal<Loaded>().root = Data(std::move(merged), "settings");

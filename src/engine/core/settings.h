@@ -1,5 +1,5 @@
-// Addresses, keys and switches: content/settings.json, with the file given by --settings laid over it.
-// A name is a dotted path, such as "playFab.titleId".
+// Addresses, keys and switches: content/settings.json, with the file given by --settings laid over it. That file may
+// name only settings that content/settings.json has. A name is a dotted path, such as "playFab.titleId".
 #pragma once
 
 #include <string>
