@@ -28,9 +28,14 @@ class Sound : public testing::Test {
     return levels;
   }
 
+  // A zone's ninth entry, or with "endless " before it that zone's endless run.
   Levels HearRun(const std::string& zone, int metres) {
-    TapPastPopups(game.player, zone);
-    EnterLevel(game.player, 9);
+    if (zone.starts_with("endless ")) {
+      EnterEndless(game.player, zone.substr(8));
+    } else {
+      TapPastPopups(game.player, zone);
+      EnterLevel(game.player, 9);
+    }
     game.Play("autoplay 20");
     TakeMix();
     game.Play(fmt::format("autoplay {}", metres));
@@ -45,7 +50,7 @@ class Sound : public testing::Test {
 };
 
 TEST_F(Sound, OfAPlayedRunIsNeitherSilentNorClipped) {
-  for (const char* zone : {"forest", "coastline", "city"}) {
+  for (const char* zone : {"forest", "coastline", "city", "endless dock"}) {
     const Levels levels = HearRun(zone, 600);
     fmt::print("{}: peak {:.2f}, quietest second {:.2f}\n", zone, levels.peak, levels.quietestSecond);
     EXPECT_GT(levels.peak, 0.2f) << zone;

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "runner/run_app.h"
 
 namespace Uvro {
@@ -18,14 +20,38 @@ std::vector<std::shared_ptr<ThemeData>> Themes() {
   return themes;
 }
 
+// A slower zone carries the hero less far in a jump, so a panel is tried at the top speed of every zone that plays its
+// theme, as well as at the highest of all.
+std::set<float> TopSpeedsOf(const ThemeData& theme) {
+  const auto list = Assets::Load<ZoneList>("levels/zone_list");
+  std::vector<std::shared_ptr<ZoneData>> zones = list->zones;
+  zones.insert(zones.end(), {list->endlessForestZone, list->endlessCoastlineZone, list->endlessCityZone,
+                             list->endlessDockZone, list->normalTutorial, list->shortTutorial});
+  std::set<float> speeds;
+  std::erase(zones, nullptr);
+  for (const auto& zone : zones) {
+    for (const auto& level : zone->levels) {
+      if (level->theme && level->theme->Path() == theme.Path()) {
+        speeds.insert(std::max(zone->maxSpeed, zone->maxSpeedEndless));
+      }
+    }
+  }
+  return speeds;
+}
+
 // pellowin_rehearse does the same for one theme or panel.
-TEST(Panels, EveryOneCanBePassedFromEveryLaneMirroredOrNotAtTopSpeed) {
+TEST(Panels, EveryOneCanBePassedFromEveryLaneMirroredOrNotAtTheTopSpeedOfEachZoneThatPlaysIt) {
   RunApp app;
   int tried = 0;
   for (const auto& theme : Themes()) {
+    std::set<float> speeds = TopSpeedsOf(*theme);
+    EXPECT_FALSE(speeds.empty()) << "no zone plays " << theme->Path();
+    speeds.insert(kTopSpeed);
     for (const auto& panel : Drive::PanelsOf(*theme)) {
       for (const std::string& mistake : Drive::FindPanelMistakes(*panel)) ADD_FAILURE() << mistake;
-      if (const auto unfair = Drive::FindUnfairPass(app.driver, *theme, panel, kTopSpeed)) ADD_FAILURE() << *unfair;
+      for (const float speed : speeds) {
+        if (const auto unfair = Drive::FindUnfairPass(app.driver, *theme, panel, speed)) ADD_FAILURE() << *unfair;
+      }
       ++tried;
     }
   }
