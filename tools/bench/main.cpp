@@ -141,12 +141,18 @@ void RunWithoutDrawing(benchmark::State& state) {
   }
 }
 
-void ReportGrowth(benchmark::State& state, const std::function<std::vector<double>()>& play, int early, int late) {
+// The frame time at a round is the median of that round and the rounds just before it: a short round depends on what
+// the track happened to hold, and only a window of them shows what the game itself has gathered.
+void ReportGrowth(benchmark::State& state, const std::function<std::vector<double>()>& play, int early, int late,
+                  int window = 1) {
+  std::vector<double> times;
   for (int round = 1; round <= late; ++round) {
-    const double median = Percentile(play(), 0.5);
+    const auto played = play();
+    const bool counted = (round > early - window && round <= early) || round > late - window;
+    if (counted) times.insert(times.end(), played.begin(), played.end());
     if (round != early && round != late) continue;
     state.counters[fmt::format("MB_at_{:02}", round)] = ResidentMegabytes();
-    state.counters[fmt::format("median_ms_at_{:02}", round)] = median;
+    state.counters[fmt::format("median_ms_at_{:02}", round)] = Percentile(std::exchange(times, {}), 0.5);
   }
 }
 
@@ -168,7 +174,7 @@ void GrowthOverLevelLoads(benchmark::State& state) {
       game.player.Run("key P \n until INGAME_PAUSED \n tap RestartButton \n until YES_NO_POPUP \n tap yes \n wait 9");
       return times;
     };
-    ReportGrowth(state, playAndRestart, 5, 50);
+    ReportGrowth(state, playAndRestart, 5, 50, 5);
   }
 }
 
