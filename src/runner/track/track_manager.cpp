@@ -29,6 +29,43 @@ void SeedFromTheClock() {
   Random::Seed(static_cast<int32_t>(std::chrono::duration_cast<Ticks>(localTime).count()));
 }
 
+// A panel's templates, with how many copies of each it holds.
+std::map<std::string, int> CopiesOn(const SegmentContents& panel,
+                                    std::map<std::string, AssetRef<Template>>& templates) {
+  std::map<std::string, int> copies;
+  for (const auto& content : panel.contents) {
+    templates.emplace(content.assetRef.address, content.assetRef);
+    ++copies[content.assetRef.address];
+  }
+  return copies;
+}
+
+// As many copies of each template as the panels that can be on the track at once may hold: the current one, those
+// ahead, and those behind that are not yet freed. The selector may lay a panel and its mirror image next to each
+// other, so each panel counts at least twice, and a theme of few panels repeats them sooner.
+std::map<std::string, int> CopiesOnTrackAtOnce(const std::vector<std::shared_ptr<SegmentContents>>& panels,
+                                               std::map<std::string, AssetRef<Template>>& templates) {
+  float shortest = std::numeric_limits<float>::max();
+  for (const auto& panel : panels)
+    shortest = std::min(shortest, glm::distance(panel->entry.position, panel->exit.position));
+  const int behind =
+      static_cast<int>(std::ceil(-TrackManager::k_SegmentRemovalDistance / std::max(shortest, 1.0f))) + 1;
+  const auto onTrack = static_cast<size_t>(TrackManager::k_DesiredSegmentCount + 1 + behind);
+  const size_t repeats = std::max<size_t>(2, (onTrack + panels.size() - 1) / std::max<size_t>(panels.size(), 1) + 1);
+
+  std::map<std::string, std::vector<int>> perPanel;  // copies on each panel that holds the template
+  for (const auto& panel : panels) {
+    for (const auto& [address, copies] : CopiesOn(*panel, templates)) {
+      perPanel[address].insert(perPanel[address].end(), repeats, copies);
+    }
+  }
+  std::map<std::string, int> needed;
+  for (auto& [address, copies] : perPanel) {
+    std::ranges::sort(copies, std::greater());
+    needed[address] = std::accumulate(copies.begin(), copies.begin() + std::min(onTrack, copies.size()), 0);
+  }
+  return needed;
+}
 }  // namespace
 
 void TrackManager::Describe(Fields& f) {
@@ -140,10 +177,8 @@ void TrackManager::PrepareSpecialPanels() {
   if (needEnemyTutorial) config->enemyTutorial->AddSegmentHash();
 }
 
-// Behind the loading panel, so that no file is read in the middle of a run.
-// Each template's pool gets, before the run, as many copies as the panels that can be on the track at once may hold:
-// the current one, those ahead, and those behind that are not yet freed. The selector may lay a panel and its mirror
-// image next to each other, so each panel counts at least twice. Pick-ups get their pool's usual size.
+// Behind the loading panel, so that no file is read and no copy made in the middle of a run. Pick-ups get their pool's
+// usual size.
 Routine TrackManager::WarmPools() {
   std::vector<std::shared_ptr<SegmentContents>> panels;
   const auto note = [&panels](const std::shared_ptr<SegmentContents>& panel) {
@@ -158,36 +193,10 @@ Routine TrackManager::WarmPools() {
   if (needChaseTutorial) note(config->chaseTutorial);
   if (needEnemyTutorial) note(config->enemyTutorial);
 
-  float shortest = std::numeric_limits<float>::max();
-  for (const auto& panel : panels)
-    shortest = std::min(shortest, glm::distance(panel->entry.position, panel->exit.position));
-  const int behind = static_cast<int>(std::ceil(-k_SegmentRemovalDistance / std::max(shortest, 1.0f))) + 1;
-  const auto onTrack = static_cast<size_t>(k_DesiredSegmentCount + 1 + behind);
-
   std::map<std::string, AssetRef<Template>> templates;
-  std::map<std::string, std::vector<int>> perPanel;  // copies on each panel that holds the template
-  std::map<std::string, int> needed;
-  const auto count = [&templates](const SegmentContents& panel) {
-    std::map<std::string, int> copies;
-    for (const auto& content : panel.contents) {
-      templates.emplace(content.assetRef.address, content.assetRef);
-      ++copies[content.assetRef.address];
-    }
-    return copies;
-  };
-  // A zone of few panels repeats them sooner.
-  const size_t repeats = std::max<size_t>(2, (onTrack + panels.size() - 1) / std::max<size_t>(panels.size(), 1) + 1);
-  for (const auto& panel : panels) {
-    for (const auto& [address, copies] : count(*panel)) {
-      perPanel[address].insert(perPanel[address].end(), repeats, copies);
-    }
-  }
-  for (auto& [address, copies] : perPanel) {
-    std::ranges::sort(copies, std::greater());
-    needed[address] = std::accumulate(copies.begin(), copies.begin() + std::min(onTrack, copies.size()), 0);
-  }
+  std::map<std::string, int> needed = CopiesOnTrackAtOnce(panels, templates);
   if (const auto& empty = m_CurrentThemeData->emptySegment) {
-    for (const auto& [address, copies] : count(*empty)) needed[address] += kEmptyPanelsAtStart * copies;
+    for (const auto& [address, copies] : CopiesOn(*empty, templates)) needed[address] += kEmptyPanelsAtStart * copies;
   }
   for (const auto* pickUp : {&config->seedPrefab, &config->seedPrefabNoShadow, &config->goldenSeedPrefab,
                              &config->goldenSeedPrefabNoShadow, &config->letterPrefab, &config->torrikPrefab,
