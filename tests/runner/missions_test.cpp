@@ -173,6 +173,23 @@ TEST(Tutorial, APromptHoldsTheRunUntilItsOwnMoveWhichIsThenMade) {
   EXPECT_EQ(Time::Scale(), 1);
 }
 
+TEST(Tutorial, EndingTheRunStartsTimeAgainAtTheUsualStep) {
+  RunApp app;
+  const auto level = app.Level(app.Panel({"track/tutorial/steps/welcome M 2"}));
+  level->mission1 = {MissionType::TutorialMission};
+  app.Start(level);
+  ASSERT_TRUE(app.RunUntil([] { return Time::Scale() == 0; }));
+  app.driver.Run("wait 0.5 \n tap closeButton");
+  Time::SetFixedDelta(0.05f);
+  Time::SetScale(0);
+  app.Track().End();
+  EXPECT_EQ(Time::Scale(), 1);
+  const int64_t steps = Time::FixedStepCount();
+  const double end = Time::Now() + 1;
+  ASSERT_TRUE(app.RunUntil([end] { return Time::Now() >= end; }));
+  EXPECT_NEAR(static_cast<double>(Time::FixedStepCount() - steps), 1 / Time::kFixedDelta, 1);
+}
+
 TEST(Tutorial, EachLessonReplacesOnePanelOnceAndIsSafeFromEveryLane) {
   struct Case {
     MissionType type;

@@ -83,6 +83,7 @@ void TutorialBase::Initialize(TrackManager& track) {
 
 void TutorialBase::RunEnd() {
   Time::SetScale(1);
+  Time::SetFixedDelta(Time::kFixedDelta);  // the next run starts on the usual step, whatever a lesson did
   OnRunEnd();
 }
 
