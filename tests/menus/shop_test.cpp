@@ -161,6 +161,50 @@ TEST_F(Shop, TheOutfitScreenDressesItsHeroAndMarksWhatIsWorn) {
   EXPECT_TRUE(Wears(FindComponent<CustomizeScreen>()->torrikAppearance->Object(), Skin("gold"), crown));
 }
 
+// A cloud copy or the cloud's prices may land while a question is open: Yes then weighs the price against the
+// balance as they stand.
+TEST_F(Shop, AQuestionThatTheFeathersNoLongerCoverSellsNothing) {
+  TorrikPowerupManager::Instance->DeserializeConfig(R"({"powerups": [
+      {"powerupType": "OneUp", "priceInFeathersForPurchasing": 77, "levelSeconds": [2, 3], "levelCostInFeathers": [111, 222]}]})");
+  const SkinPtr cherry = Skin("cherry");
+  const int price = cherry->priceInFeathers;
+  const int uploaded = CloudCopy().feathers;
+  const auto refused = [this](int feathers) {
+    Tap({"yes"});
+    EXPECT_TRUE(Shows("Not enough feathers."));
+    EXPECT_FALSE(IsOpen(YES_NO_SHOP_POPUP) || IsOpen(LOOT_BOX));
+    EXPECT_EQ(Save().GetFeathers(), feathers);
+    Tap({"confirm"});
+  };
+
+  SetFeathers(price);
+  Tap({"shopButton", "skinsButton", "cherry"});
+  SetFeathers(price - 1);
+  refused(price - 1);
+  SetFeathers(price);
+  Tap({"cherry"});
+  cherry->priceInFeathers = price + 1;
+  refused(price);
+  cherry->priceInFeathers = price;
+  EXPECT_FALSE(Save().GetHasInventoryItem(cherry));
+
+  Tap({"returnButton", "powerupsButton", "buyOneUpButton"});
+  SetFeathers(76);
+  refused(76);
+  SetFeathers(111);
+  Tap({"upgradeOneUpButton"});
+  SetFeathers(110);
+  refused(110);
+  EXPECT_EQ(Save().GetPowerupAmount(OneUp), 0);
+  EXPECT_EQ(Save().GetPowerUpLevel(OneUp), 0);
+
+  SetFeathers(500);
+  Tap({"closeButton", "iapStoreButton", "lootCrateBuyButton"});
+  SetFeathers(499);
+  refused(499);
+  EXPECT_EQ(CloudCopy().feathers, uploaded) << "nothing was uploaded";
+}
+
 TEST_F(Shop, PowerupsAreBoughtAndUpgradedToTheTopOfTheirTable) {
   TorrikPowerupManager::Instance->DeserializeConfig(R"({"powerups": [
       {"powerupType": "OneUp", "priceInFeathersForPurchasing": 77, "levelSeconds": [2, 3], "levelCostInFeathers": [111, 222]}]})");
