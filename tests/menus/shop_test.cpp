@@ -349,6 +349,32 @@ TEST_F(Shop, TheOldShopFallsBackOnThePricesThatTheCharactersScreenCaches) {
   EXPECT_TRUE(Shows("25000") && !Shows("12345"));
 }
 
+TEST_F(Shop, TheCharactersScreenChecksTheSkinsOwnedAndEveryOneWhileSkinsAreUnlocked) {
+  DebugSettings& switches = *Menus().config->debugSettings;
+  ASSERT_FALSE(switches.unlockSkins) << "the game ships with the switch off";
+  const CharactersScreen& screen = *FindComponent<CharactersScreen>(Inactive::Include);
+  const auto owned = [&] {
+    std::vector<bool> checks;
+    for (const auto& [check, background] : {std::pair{screen.normalTorrikCheck, screen.normalTorrikBackground},
+                                            {screen.silverTorrikCheck, screen.silverTorrikBackground},
+                                            {screen.goldTorrikCheck, screen.goldTorrikBackground}}) {
+      EXPECT_EQ(background->sprite, check->ActiveSelf() ? screen.unselectedSprite : screen.lockedSprite);
+      checks.push_back(check->ActiveSelf());
+    }
+    return checks;
+  };
+  Preferences::SetInt(Constants::HasSilverTorrik, 1);
+  Push(CHARACTERS);
+  EXPECT_THAT(owned(), ElementsAre(true, true, false));
+  Tap({"closeButton"});
+  switches.unlockSkins = true;
+  Push(CHARACTERS);
+  EXPECT_THAT(owned(), ElementsAre(true, true, true));
+  Tap({"closeButton"});
+  switches.unlockSkins = false;
+  EXPECT_EQ(Preferences::GetInt(Constants::HasGoldTorrik), 0) << "nothing is granted";
+}
+
 TEST(MaterialSwitcher, AClipEventRepaintsOnlyTheMetalItNames) {
   GameApp game;
   SceneObject& model = game.Load(R"([{"TorrikMaterialHack": {
