@@ -68,7 +68,11 @@ TEST(DebugMenu, OpensOnF12AndEditsLiveValues) {
   Tap(app, 720, 0);
   Tap(app, 250, 0);
   ASSERT_EQ(DebugMenu::Instance()->CurrentPage(), "LiveValues/Tuning");
-  EXPECT_EQ(tuning.speed, 1.5f) << "showing it snaps it";
+  app.Step(30);
+  EXPECT_EQ(tuning.speed, 1.26f) << "showing a value off the slider's grid leaves it as it is";
+  EXPECT_EQ(tuning.unbounded, 2.5f);
+  EXPECT_EQ(tuning.lives, 1);
+  EXPECT_EQ(tuning.title, "Pim");
   Tap(app, 640, 0);
   Tap(app, 835, 1);
   Tap(app, 480, 2);

@@ -205,6 +205,29 @@ TEST_F(Boards, ShowRivalsAroundThePlayerAndAtTheTop) {
   EXPECT_THAT(FindComponents<RankEntry>(Inactive::Include), IsEmpty());
 }
 
+// The service puts a player with no entry at place 0 with the value 0, just where a first place of 0 stands.
+TEST_F(Boards, TellAFirstPlaceOfNothingFromNoEntry) {
+  game.Open(LEADERBOARDS, LeaderboardsParams{{}, "DOCK"});
+  game.Play("tap torriksTab");
+  EXPECT_THAT(Rows(), ElementsAre("- YOU 0"));
+  game.Play("tap topButton");
+  EXPECT_THAT(Rows(), ElementsAre("- YOU 0"));
+
+  game.Cloud().SubmitScore("TORRIKS_LEADERBOARD_DOCK", 0, {}, {});
+  game.Play("tap myRankButton");
+  EXPECT_THAT(Rows(), ElementsAre("1. YOU 0"));
+  game.Shot("boards_first_of_nothing");
+  game.Play("tap topButton");
+  EXPECT_THAT(Rows(), ElementsAre("1. YOU 0"));
+
+  AddRival("Odda", "TORRIKS_LEADERBOARD_DOCK", 0);
+  AddRival("Fern", "FEATHERS_LEADERBOARD_DOCK", 3);
+  game.Play("tap myRankButton");
+  EXPECT_THAT(Rows(), ElementsAre("1. YOU 0", "2. ODDA 0"));
+  game.Play("tap feathersTab \n tap topButton");
+  EXPECT_THAT(Rows(), ElementsAre("1. FERN 3", "- YOU 0"));
+}
+
 TEST_F(Boards, KeepTheirRowsAfterAFailureAndDropALateAnswer) {
   AddRival("Odda", "DISTANCE_LEADERBOARD_DOCK", 100);
   game.Open(LEADERBOARDS, LeaderboardsParams{{}, "DOCK"});

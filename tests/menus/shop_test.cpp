@@ -161,6 +161,50 @@ TEST_F(Shop, TheOutfitScreenDressesItsHeroAndMarksWhatIsWorn) {
   EXPECT_TRUE(Wears(FindComponent<CustomizeScreen>()->torrikAppearance->Object(), Skin("gold"), crown));
 }
 
+// A cloud copy or the cloud's prices may land while a question is open: Yes then weighs the price against the
+// balance as they stand.
+TEST_F(Shop, AQuestionThatTheFeathersNoLongerCoverSellsNothing) {
+  TorrikPowerupManager::Instance->DeserializeConfig(R"({"powerups": [
+      {"powerupType": "OneUp", "priceInFeathersForPurchasing": 77, "levelSeconds": [2, 3], "levelCostInFeathers": [111, 222]}]})");
+  const SkinPtr cherry = Skin("cherry");
+  const int price = cherry->priceInFeathers;
+  const int uploaded = CloudCopy().feathers;
+  const auto refused = [this](int feathers) {
+    Tap({"yes"});
+    EXPECT_TRUE(Shows("Not enough feathers."));
+    EXPECT_FALSE(IsOpen(YES_NO_SHOP_POPUP) || IsOpen(LOOT_BOX));
+    EXPECT_EQ(Save().GetFeathers(), feathers);
+    Tap({"confirm"});
+  };
+
+  SetFeathers(price);
+  Tap({"shopButton", "skinsButton", "cherry"});
+  SetFeathers(price - 1);
+  refused(price - 1);
+  SetFeathers(price);
+  Tap({"cherry"});
+  cherry->priceInFeathers = price + 1;
+  refused(price);
+  cherry->priceInFeathers = price;
+  EXPECT_FALSE(Save().GetHasInventoryItem(cherry));
+
+  Tap({"returnButton", "powerupsButton", "buyOneUpButton"});
+  SetFeathers(76);
+  refused(76);
+  SetFeathers(111);
+  Tap({"upgradeOneUpButton"});
+  SetFeathers(110);
+  refused(110);
+  EXPECT_EQ(Save().GetPowerupAmount(OneUp), 0);
+  EXPECT_EQ(Save().GetPowerUpLevel(OneUp), 0);
+
+  SetFeathers(500);
+  Tap({"closeButton", "iapStoreButton", "lootCrateBuyButton"});
+  SetFeathers(499);
+  refused(499);
+  EXPECT_EQ(CloudCopy().feathers, uploaded) << "nothing was uploaded";
+}
+
 TEST_F(Shop, PowerupsAreBoughtAndUpgradedToTheTopOfTheirTable) {
   TorrikPowerupManager::Instance->DeserializeConfig(R"({"powerups": [
       {"powerupType": "OneUp", "priceInFeathersForPurchasing": 77, "levelSeconds": [2, 3], "levelCostInFeathers": [111, 222]}]})");
@@ -303,6 +347,32 @@ TEST_F(Shop, TheOldShopFallsBackOnThePricesThatTheCharactersScreenCaches) {
   EXPECT_TRUE(IsOpen(SETTINGS));
   Push(SHOP);
   EXPECT_TRUE(Shows("25000") && !Shows("12345"));
+}
+
+TEST_F(Shop, TheCharactersScreenChecksTheSkinsOwnedAndEveryOneWhileSkinsAreUnlocked) {
+  DebugSettings& switches = *Menus().config->debugSettings;
+  ASSERT_FALSE(switches.unlockSkins) << "the game ships with the switch off";
+  const CharactersScreen& screen = *FindComponent<CharactersScreen>(Inactive::Include);
+  const auto owned = [&] {
+    std::vector<bool> checks;
+    for (const auto& [check, background] : {std::pair{screen.normalTorrikCheck, screen.normalTorrikBackground},
+                                            {screen.silverTorrikCheck, screen.silverTorrikBackground},
+                                            {screen.goldTorrikCheck, screen.goldTorrikBackground}}) {
+      EXPECT_EQ(background->sprite, check->ActiveSelf() ? screen.unselectedSprite : screen.lockedSprite);
+      checks.push_back(check->ActiveSelf());
+    }
+    return checks;
+  };
+  Preferences::SetInt(Constants::HasSilverTorrik, 1);
+  Push(CHARACTERS);
+  EXPECT_THAT(owned(), ElementsAre(true, true, false));
+  Tap({"closeButton"});
+  switches.unlockSkins = true;
+  Push(CHARACTERS);
+  EXPECT_THAT(owned(), ElementsAre(true, true, true));
+  Tap({"closeButton"});
+  switches.unlockSkins = false;
+  EXPECT_EQ(Preferences::GetInt(Constants::HasGoldTorrik), 0) << "nothing is granted";
 }
 
 TEST(MaterialSwitcher, AClipEventRepaintsOnlyTheMetalItNames) {

@@ -266,6 +266,22 @@ TEST(MovingObstacles, StartWhenTheHeroIsNearAndMeetItWhereTheyWerePut) {
   }
 }
 
+// A quality preset may set another fixed step; the obstacle keeps its speed per second.
+TEST(MovingObstacles, AdvanceByTheFixedStepInForce) {
+  RunApp app;
+  for (const float step : {0.01f, 0.04f}) {
+    Time::SetFixedDelta(step);
+    app.Start({"moving L 70"}, 100);
+    const Ref<MovingObstacle> mover = FindComponent<MovingObstacle>();
+    ASSERT_TRUE(app.RunUntil([&] { return mover->IsMoving(); }, 20));
+    const float from = mover->Object().LocalPosition().z;
+    const int64_t steps = Time::FixedStepCount();
+    app.Step(10);
+    const auto moved = static_cast<double>(mover->Object().LocalPosition().z - from);
+    EXPECT_NEAR(moved, mover->speed * step * static_cast<double>(Time::FixedStepCount() - steps), 1e-3) << step;
+  }
+}
+
 TEST(MovingObstacles, PredatorsFollowTheSoundSwitchAndAllVanishWithTheMissions) {
   RunApp app;
   for (const int soundOn : {0, 1}) {

@@ -232,18 +232,41 @@ TEST_F(Pledge, ARefusedPostFailsAndAFailedUploadPostsNothing) {
   }
 }
 
-TEST_F(Pledge, WithoutKeysNoPinIsAcceptedAndOnlyDecliningIsReported) {
-  Start();
-  Open(PledgeType::LevelUnlocked);
-  game->Shot("unlock");
-  EXPECT_FALSE(game->CanTap("instagramButton") || game->CanTap("noThanksButton"));
-  game->Play("expect Tell your friends \n tap twitterButton");
-  game->Shot("unlock_twitter");
-  game->Play("tap unlockShareButton \n tap confirmPinButton \n expect WRONG PIN! \n tap closeProcessing");
-  game->Play("tap closeUnlock \n wait 0.5");
-  EXPECT_EQ(game->log.Count("error in authentication"), 1);
-  EXPECT_THAT(game->Desktop().opened, IsEmpty());
-  EXPECT_FALSE(IsOpen());
+// Without the network's token there is no page with a PIN, so none is asked for.
+TEST_F(Pledge, WhenNoAuthorisationPageOpensNoPinIsAskedAndOnlyDecliningIsReported) {
+  TwitterServer refusing;
+  refusing.Overrule("/oauth/request_token", {500, {}, "no"});
+  using enum OnlineGame::Network;
+  const struct {
+    const char* name;
+    std::string settings;
+    OnlineGame::Network network;
+  } cases[] = {{"no keys", "{}", None},
+               {"the stand-in", R"({"twitter": {"consumerKey": "game", "consumerSecret": "game&secret"}})", None},
+               {"a refused token", refusing.Settings(), Real},
+               {"no connection", R"({"twitter": {"address": "http://127.0.0.1:9", "consumerKey": "game",
+                                                 "consumerSecret": "game&secret"}})",
+                Real}};
+  for (const auto& [name, settings, network] : cases) {
+    const bool first = name == cases[0].name;
+    Start(settings, network);
+    Open(PledgeType::LevelUnlocked);
+    if (first) game->Shot("unlock");
+    EXPECT_FALSE(game->CanTap("instagramButton") || game->CanTap("noThanksButton"));
+    game->Play("expect Tell your friends \n tap twitterButton");
+    if (first) game->Shot("unlock_twitter");
+    game->Play("tap unlockShareButton");
+    ASSERT_TRUE(WaitInRealTime(*game, [this] { return game->Shows("ERROR PROCESSING! PLEASE TRY AGAIN."); })) << name;
+    if (first) game->Shot("unlock_no_page");
+    EXPECT_FALSE(game->Shows("WRONG PIN") || game->CanTap("confirmPinButton") || game->CanTap("pinInputField"))
+        << name;
+    game->Play("tap closeProcessing \n expect Tell your friends \n tap closeUnlock \n wait 0.5");
+    EXPECT_EQ(game->log.Count("error in authentication"), 1) << name;
+    EXPECT_THAT(game->Desktop().opened, IsEmpty()) << name;
+    EXPECT_FALSE(IsOpen()) << name;
+    EXPECT_THAT(outcomes, IsEmpty()) << name;
+  }
+  EXPECT_TRUE(refusing.Accepted("/oauth/request_token")) << "the refused request was signed and sent";
 
   Open(PledgeType::EndOfGame);
   game->Play("tap nextButton \n tap nextButton \n tap facebookButton \n tap returnButton \n tap noThanksButton");

@@ -2,6 +2,7 @@
 #include <imgui.h>
 
 #include <cstring>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "engine/backends/desktop.h"
@@ -187,15 +188,17 @@ void DebugMenu::DrawControl(const Field& field) const {
   const Editable& limits = *field.editable;
   if (limits.readOnly) return Label(AsText(field), at, box, fontSize);
 
-  // In doubles, which hold every int and the whole span of the floats.
+  // In doubles, which hold every int and the whole span of the floats. None unless the slider was moved: merely
+  // showing a value must not round it to the slider's grid.
   const auto slide = [&](double value) {
     const double min = limits.min, max = limits.max;
+    bool moved = false;
     Gui::SetFontSize(std::min(fontSize, sliderHeight));
     Framed(at + Vec2(0, (box.y - sliderHeight) / 2), {sliderWidth, sliderHeight}, [&] {
-      ImGui::SliderScalar("##value", ImGuiDataType_Double, &value, &min, &max, "",
-                          ImGuiSliderFlags_NoInput | ImGuiSliderFlags_NoRoundToFormat);
+      moved = ImGui::SliderScalar("##value", ImGuiDataType_Double, &value, &min, &max, "",
+                                  ImGuiSliderFlags_NoInput | ImGuiSliderFlags_NoRoundToFormat);
     });
-    return value;
+    return moved ? std::optional(value) : std::nullopt;
   };
   const auto showNumber = [&](const std::string& text) {
     Label(text, at + Vec2(sliderWidth + horizontalPadding, 0), {kNumberWidth, box.y}, fontSize);
@@ -205,13 +208,16 @@ void DebugMenu::DrawControl(const Field& field) const {
   switch (field.type->kind) {
     case Kind::Int: {
       int& value = ValueOf<int>(field);
-      value = static_cast<int>(std::clamp<double>(std::nearbyint(slide(value)), INT32_MIN, INT32_MAX));
+      if (const auto slid = slide(value)) {
+        value = static_cast<int>(std::clamp<double>(std::nearbyint(*slid), INT32_MIN, INT32_MAX));
+      }
       return showNumber(std::to_string(value));
     }
     case Kind::Float: {
       float& value = ValueOf<float>(field);
-      const double slid = slide(value);
-      value = static_cast<float>(limits.step > 0 ? std::nearbyint(slid / limits.step) * limits.step : slid);
+      if (const auto slid = slide(value)) {
+        value = static_cast<float>(limits.step > 0 ? std::nearbyint(*slid / limits.step) * limits.step : *slid);
+      }
       return showNumber(ShortNumber(value));
     }
     case Kind::Bool: return Framed(at, box, [&] { ImGui::Checkbox("##value", &ValueOf<bool>(field)); });

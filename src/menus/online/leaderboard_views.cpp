@@ -100,10 +100,9 @@ bool RankEntry::IsPlayer(const Entry& entry) {
   return entry.DisplayName.empty() ? entry.PlayFabId == cloud.PlayFabID : entry.DisplayName == cloud.DisplayName;
 }
 
-void RankEntry::SetupRankEntry(const Entry& entry, Tabs tab) {
+void RankEntry::SetupRankEntry(const Entry& entry, Tabs tab, bool onBoard) {
   const bool own = IsPlayer(entry);
-  // That is where the service puts a player who has no score yet.
-  const bool unranked = own && entry.Position == 0 && entry.StatValue == 0;
+  const bool unranked = own && !onBoard;
   const auto place = static_cast<size_t>(entry.Position);
 
   targetText->text = fmt::format("{}{}", entry.StatValue, tab == Tabs::Distance ? " m" : "");

@@ -59,7 +59,10 @@ class RankEntry : public Component {
   std::vector<Color> podiumColors;  // of the disc, from first place down
 
   static bool IsPlayer(const Entry& entry);
-  void SetupRankEntry(const Entry& entry, Tabs tab);
+  // The service answers with the player's own row at place 0 and the value 0 also when the player has no entry on
+  // the board; `onBoard` false shows that row without a place.
+  static bool MayBeOffBoard(const Entry& entry) { return entry.Position == 0 && entry.StatValue == 0 && IsPlayer(entry); }
+  void SetupRankEntry(const Entry& entry, Tabs tab, bool onBoard = true);
   void SelectCurrentIcon(Tabs tab);
 
   void Describe(Fields& f) override;

@@ -90,14 +90,31 @@ void LeaderboardsState::LoadSelectedLeaderboard(bool myRank) {
   cloud.LoadLeaderboard(_chosenLeaderboardId, kRows, WhileAlive(&*_load, loaded), OnFailedLoad);
 }
 
+// Below a top list that lacks the player, a row at place 0 can only mean that the player has no entry.
 void LeaderboardsState::LoadAroundPlayer(int count, Entries above) {
   const auto loaded = [this, above = std::move(above)](const GetLeaderboardResult& result) {
+    if (above.empty()) return ShowAroundPlayer(result.Leaderboard);
     Entries entries = above;
     entries.insert(entries.end(), result.Leaderboard.begin(), result.Leaderboard.end());
-    SetupPlayerList(entries, true);
+    SetupPlayerList(entries, true, std::ranges::none_of(result.Leaderboard, RankEntry::MayBeOffBoard));
   };
   PlayFabManager::Instance->LoadLeaderboardAroundPlayer(_chosenLeaderboardId, count, WhileAlive(&*_load, loaded),
                                                         OnFailedLoad);
+}
+
+// An entry of 0 in first place looks like no entry at all, and only the top of the board tells them apart.
+void LeaderboardsState::ShowAroundPlayer(const Entries& entries) {
+  if (std::ranges::none_of(entries, RankEntry::MayBeOffBoard)) return SetupPlayerList(entries, true);
+  const auto checked = [this, entries](const GetLeaderboardResult& top) {
+    SetupPlayerList(entries, true, !top.Leaderboard.empty() && RankEntry::IsPlayer(top.Leaderboard.front()));
+  };
+  // The rows have come, and show as before, without a place of the player's own.
+  const auto unchecked = [this, entries](const PlayFabError& error) {
+    OnFailedLoad(error);
+    SetupPlayerList(entries, true, false);
+  };
+  PlayFabManager::Instance->LoadLeaderboard(_chosenLeaderboardId, 1, WhileAlive(&*_load, checked),
+                                            WhileAlive(&*_load, unchecked));
 }
 
 // A player who is not at the top gets the last row.
@@ -107,14 +124,14 @@ void LeaderboardsState::CreateLeaderboard(Entries top) {
   LoadAroundPlayer(1, std::move(top));
 }
 
-void LeaderboardsState::SetupPlayerList(const Entries& entries, bool clearFirst) {
+void LeaderboardsState::SetupPlayerList(const Entries& entries, bool clearFirst, bool playerOnBoard) {
   if (clearFirst) ClearLeaderboard();
   SceneObject& list = _isShowingMyRank ? *_currentContainer->myRankContainer : *_currentContainer->topRankContainer;
   for (const PlayerLeaderboardEntry& entry : entries) {
     SceneObject& row = Instantiate(*UvroController().config->rankEntryPrefab, &list);
     row.name = entry.DisplayName;
     _currentShownPlayerList.emplace_back(row);
-    if (RankEntry* view = row.Get<RankEntry>()) view->SetupRankEntry(entry, _currentTab);
+    if (RankEntry* view = row.Get<RankEntry>()) view->SetupRankEntry(entry, _currentTab, playerOnBoard);
   }
   _leaderboardsSc->encouragement->SetActive(_currentShownPlayerList.size() <= kMostRowsOverEncouragement);
 }

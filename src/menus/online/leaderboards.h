@@ -39,7 +39,8 @@ class LeaderboardsState : public PopupState {
   void LoadSelectedLeaderboard(bool myRank);
   void LoadAroundPlayer(int count, Entries above);
   void CreateLeaderboard(Entries top);
-  void SetupPlayerList(const Entries& entries, bool clearFirst);
+  void ShowAroundPlayer(const Entries& entries);
+  void SetupPlayerList(const Entries& entries, bool clearFirst, bool playerOnBoard = true);
   void ClearLeaderboard();
   void ClearAllLeaderboards();
   static void OnFailedLoad(const Clients::PlayFab::PlayFabError& error);

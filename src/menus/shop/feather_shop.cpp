@@ -10,6 +10,7 @@ namespace Uvro {
 namespace {
 
 constexpr std::string_view kPurchaseQuestion = "Are you sure you want to purchase this?";
+constexpr std::string_view kNotEnoughFeathers = "Not enough feathers.";
 
 TorrikAppearanceManager& Wardrobe() { return *TorrikAppearanceManager::Instance; }
 const AppearanceConfigAsset& Catalogue() { return *Wardrobe().GetConfig(); }
@@ -173,12 +174,21 @@ void NewShopState::Confirm(std::string_view question, std::shared_ptr<Sprite> pi
 
 void NewShopState::AskToBuy(const Purchase& purchase) {
   if (Save().GetHasInventoryItem(purchase.item)) return;
-  // The player pays what the question showed, even if the cloud's prices arrive meanwhile.
-  const int price = purchase.item->priceInFeathers;
-  Confirm(kPurchaseQuestion, purchase.item->preview, price, [this, purchase, price] { Buy(purchase, price); });
+  Confirm(kPurchaseQuestion, purchase.item->preview, purchase.item->priceInFeathers,
+          [this, purchase] { Buy(purchase); });
 }
 
-void NewShopState::Buy(const Purchase& purchase, int price) {
+// A cloud copy or the cloud's prices may have landed while the question was open. What the player then cannot pay
+// is not sold, rather than sold for whatever the balance held.
+bool NewShopState::CanStillPay(int price) const {
+  if (Save().GetFeathers() >= price) return true;
+  Tell(std::string(kNotEnoughFeathers));
+  return false;
+}
+
+void NewShopState::Buy(const Purchase& purchase) {
+  const int price = purchase.item->priceInFeathers;
+  if (!CanStillPay(price)) return;
   Save().UpdateFeatherAmount(-price);
   Save().SetInventoryItemAsBought(purchase.item);
   RefreshResourceBar();
@@ -208,12 +218,16 @@ void NewShopState::FinishPurchase(const Purchase& purchase, bool equip) {
 void NewShopState::AskToBuyPowerup(TorrikPowerupType type) {
   const auto powerup = FindPowerup(type);
   if (!powerup) return RefreshButtons();
-  const int price = powerup->priceInFeathersForPurchasing;
-  Confirm(kPurchaseQuestion, _newShopSc->powerupSprites.at(static_cast<size_t>(type)), price,
-          [this, type, price] { BuyPowerup(type, price); });
+  Confirm(kPurchaseQuestion, _newShopSc->powerupSprites.at(static_cast<size_t>(type)),
+          powerup->priceInFeathersForPurchasing, [this, type] { BuyPowerup(type); });
 }
 
-void NewShopState::BuyPowerup(TorrikPowerupType type, int price) {
+// The power-ups' prices are replaced whole when the cloud's arrive.
+void NewShopState::BuyPowerup(TorrikPowerupType type) {
+  const auto powerup = FindPowerup(type);
+  if (!powerup) return RefreshButtons();
+  const int price = powerup->priceInFeathersForPurchasing;
+  if (!CanStillPay(price)) return;
   Save().AddBoughtPowerupAmount(type, 1);
   Save().UpdateFeatherAmount(-price);
   RefreshResourceBar();
@@ -227,13 +241,14 @@ void NewShopState::AskToUpgrade(TorrikPowerupType type) {
   const auto price = powerup ? UpgradePrice(*powerup) : std::nullopt;
   if (!price) return RefreshButtons();
   Confirm("Are you sure you want to upgrade this?", _newShopSc->powerupSprites.at(static_cast<size_t>(type)), *price,
-          [this, powerup] { Upgrade(*powerup); });
+          [this, type] { Upgrade(type); });
 }
 
-void NewShopState::Upgrade(const TorrikPowerupAsset& powerup) {
-  const TorrikPowerupType type = powerup.powerupType;
-  const auto price = UpgradePrice(powerup);
-  if (!price) return;
+void NewShopState::Upgrade(TorrikPowerupType type) {
+  const auto powerup = FindPowerup(type);
+  const auto price = powerup ? UpgradePrice(*powerup) : std::nullopt;
+  if (!price) return RefreshButtons();
+  if (!CanStillPay(*price)) return;
   Save().UpgradePowerUpLevel(type, false);
   Save().UpdateFeatherAmount(-*price, false);
   Save().SetUpToDateSave(true);

@@ -66,12 +66,13 @@ class NewShopState : public ShopStateBase {
 
   void Confirm(std::string_view question, std::shared_ptr<Sprite> picture, int price, Action yes) const;
   void AskToBuy(const Purchase& purchase);
-  void Buy(const Purchase& purchase, int price);
+  bool CanStillPay(int price) const;
+  void Buy(const Purchase& purchase);
   void FinishPurchase(const Purchase& purchase, bool equip);
   void AskToBuyPowerup(TorrikPowerupType type);
-  void BuyPowerup(TorrikPowerupType type, int price);
+  void BuyPowerup(TorrikPowerupType type);
   void AskToUpgrade(TorrikPowerupType type);
-  void Upgrade(const TorrikPowerupAsset& powerup);
+  void Upgrade(TorrikPowerupType type);
 
   Ref<NewShopScreen> _newShopSc;
   Action _callback;

@@ -192,6 +192,7 @@ void CharactersScreen::Describe(Fields& f) {
 void CharactersState::OnEnter() {
   needsSettings = true;
   Preferences::SetInt("HAS_NORMAL_TORRIK", 1);
+  ShowOwnership();
   Wire(_charactersSc->closeButton, [this] { Close(); });
   UvroController().PopSubState(GameStates::SETTINGS);
   if (Web::IsReachable() && Helpers::InternetAvailable()) {
@@ -208,6 +209,20 @@ void CharactersState::OnEnter() {
 void CharactersState::OnExit() {
   if (needsSettings) UvroController().PushSubState(GameStates::SETTINGS);
   ShopStateBase::OnExit();
+}
+
+// The developer switch `unlockSkins` makes every skin count as owned.
+void CharactersState::ShowOwnership() {
+  const CharactersScreen& screen = *_charactersSc;
+  const bool allOwned = UvroController().config->debugSettings->unlockSkins;
+  const auto show = [&](const char* flag, Image& background, SceneObject& check) {
+    const bool owned = allOwned || Preferences::GetInt(flag) != 0;
+    background.sprite = owned ? screen.unselectedSprite : screen.lockedSprite;
+    check.SetActive(owned);
+  };
+  show("HAS_NORMAL_TORRIK", *screen.normalTorrikBackground, *screen.normalTorrikCheck);
+  show(Constants::HasSilverTorrik, *screen.silverTorrikBackground, *screen.silverTorrikCheck);
+  show(Constants::HasGoldTorrik, *screen.goldTorrikBackground, *screen.goldTorrikCheck);
 }
 
 void CharactersState::CachePrices() {

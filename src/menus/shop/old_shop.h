@@ -58,7 +58,8 @@ class CharactersScreen : public MenuScreen {
   void Describe(Fields& f) override;
 };
 
-// Shows the three old skins, whose buttons do nothing, and refreshes the cached prices of the old shop.
+// Shows the three old skins, whose buttons do nothing, with the ones owned checked, and refreshes the cached prices of
+// the old shop.
 class CharactersState : public ShopStateBase {
  public:
   bool needsSettings = false;
@@ -68,6 +69,7 @@ class CharactersState : public ShopStateBase {
   void OnExit() override;
 
  private:
+  void ShowOwnership();
   void CachePrices();
 
   Ref<CharactersScreen> _charactersSc;

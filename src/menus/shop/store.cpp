@@ -44,6 +44,7 @@ void IAPStoreState::AskToBuyCrate() {
 
 void IAPStoreState::BuyCrate() {
   if (!Helpers::InternetAvailable()) return Tell("You need internet to buy a loot crate.");
+  if (Save().GetFeathers() < kCratePrice) return Tell("Not enough feathers.");  // a cloud copy landed meanwhile
   Save().UpdateFeatherAmount(-kCratePrice);
   Save().SetCalloutMark(Constants::UNOPENED_CRATE, true);
   Save().SetUpToDateSave(true);

@@ -135,8 +135,9 @@ void MovingObstacle::StopAudio() {
 
 bool MovingObstacle::Advancing() const { return _moving && _track && _track->isMoving(); }
 
+// Within a fixed step the frame's time is that step's length, which a quality preset or a lesson may have changed.
 void MovingObstacle::OnFixedStep() {
-  if (Advancing()) Object().SetLocalPosition(Object().LocalPosition() + kForward * (speed * Time::kFixedDelta));
+  if (Advancing()) Object().SetLocalPosition(Object().LocalPosition() + kForward * (speed * Time::Delta()));
 }
 
 void MovingObstacle::Impacted() {

@@ -110,11 +110,16 @@ void TwitterPledgeState::Share(PledgeSocialTarget target) {
                                    WhileAlive(&*_visit, [this](const auto& result) { HandleResult(result); }));
       break;
     case Instagram: ShareOnInstagram(); break;
-    case Twitter:
-      _twitterPost->StartAuthentication();
+    case Twitter: {
+      // The PIN is asked only once the page that shows it has opened.
       _twitterUI->pinInputField->text.clear();
-      UpdateUI(PledgeProcessStep::Pin);
+      UpdateUI(PledgeProcessStep::Processing);
+      const int attempt = ++_authorisations;
+      _twitterPost->StartAuthentication(WhileAlive(&*_visit, [this, attempt](bool opened) {
+        if (attempt == _authorisations && _twitterUI->processingUI->ActiveSelf()) OnAuthorisationPage(opened);
+      }));
       break;
+    }
     case Declined: return;
   }
   AnalyticsManager::Instance().SendEvent(
@@ -138,6 +143,11 @@ void TwitterPledgeState::HandleResult(const Clients::Facebook::ShareResult& resu
   const auto& entries = result.ResultDictionary;
   const bool known = entries.contains("callback_id") && entries.contains("posted");
   AfterTweet(!known || Ascii::ToLower(entries.at("posted")) == "true", Facebook);
+}
+
+void TwitterPledgeState::OnAuthorisationPage(bool opened) {
+  if (opened) return UpdateUI(PledgeProcessStep::Pin);
+  _twitterUI->processingLabel->text = "ERROR PROCESSING! PLEASE TRY AGAIN.";  // its close button leads back
 }
 
 void TwitterPledgeState::OnPinConfirmed() {

@@ -53,6 +53,7 @@ class TwitterPledgeState : public UvroMenuState {
 
   void HandleResult(const Clients::Facebook::ShareResult& result);
 
+  void OnAuthorisationPage(bool opened);
   void OnPinConfirmed();
   void OnAuthenticationComplete(bool success);
 
@@ -72,6 +73,7 @@ class TwitterPledgeState : public UvroMenuState {
   std::optional<Tracked> _visit;  // owns the listeners and callbacks of one entry, so that none reaches the next
   bool _fileFinishCopying = false;
   bool _waitingForVideo = false;
+  int _authorisations = 0;  // so that only the last request's answer moves the popup on
 };
 
 }  // namespace Uvro

@@ -16,9 +16,11 @@ void HandOverKeys() {
   Twitter::SetConsumer({Settings::Secret("twitter.consumerKey"), Settings::Secret("twitter.consumerSecret")});
 }
 
-Routine OpenAuthorisationPage() {
+Routine OpenAuthorisationPage(std::function<void(bool)> callback) {
   const std::string page = co_await Twitter::RequestToken();
-  if (page.empty() || !App::TheDesktop().OpenUrl(page)) Log::Warning("error in authentication");
+  const bool opened = !page.empty() && App::TheDesktop().OpenUrl(page);
+  if (!opened) Log::Warning("error in authentication");
+  callback(opened);
 }
 
 Routine RedeemPin(std::string pin, std::function<void(bool)> callback) { callback(co_await Twitter::AccessToken(pin)); }
@@ -60,9 +62,9 @@ TweetsByLocation NewestByLocation(const Data& timeline) {
 
 std::string EncodeAsPng(const Sprite& picture) { return Graphics::EncodePng(picture.Rasterise(picture.Size())); }
 
-void TwitterPost::StartAuthentication() {
+void TwitterPost::StartAuthentication(std::function<void(bool)> callback) {
   HandOverKeys();
-  _routineRunner->StartRoutine(OpenAuthorisationPage());
+  _routineRunner->StartRoutine(OpenAuthorisationPage(std::move(callback)));
 }
 
 void TwitterPost::GenerateAccessToken(std::string pin, std::function<void(bool)> callback) {

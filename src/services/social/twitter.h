@@ -17,7 +17,9 @@ class TwitterPost {
 
   explicit TwitterPost(Component& routineRunner) : _routineRunner(routineRunner) {}
 
-  void StartAuthentication();  // opens the page that shows the PIN; a failure is only logged
+  // Opens the page that shows the PIN, and tells whether it did: without keys, a connection or the network's token
+  // there is no page, and no PIN can work. A failure is also logged.
+  void StartAuthentication(std::function<void(bool opened)> callback);
   void GenerateAccessToken(std::string pin, std::function<void(bool)> callback);
   void Post(std::string message, const Sprite& picture, Completion callback);
 
