@@ -109,6 +109,33 @@ TEST_F(CloudCopyTest, AFailedUploadLosesNothingAtTheNextLaunch) {
   EXPECT_EQ(Slot().GetFeathers(), 70);
 }
 
+TEST_F(CloudCopyTest, AnUploadWaitsForTheDownloadAndThenCarriesWhatItLeft) {
+  const auto cloudFeathers = [this] { return SaveSlotStructure::FromJson(CloudCopy()).feathers; };
+  UploadFromAnotherDevice(R"({"feathers": 900})");
+  Slot().SetFeatherAmount(3);
+  Slot().SetUpToDateSave(true);
+  app.Step(10);
+  EXPECT_EQ(cloudFeathers(), 900);
+
+  app.log.ExpectError("Failed to download save from playfab. Error: ");
+  Cloud().IsLoggedInToPlayFab = false;
+  Slot().GetSaveForLaunch({});
+  Cloud().IsLoggedInToPlayFab = true;
+  Slot().SetUpToDateSave(true);
+  app.Step(10);
+  EXPECT_EQ(cloudFeathers(), 900) << "a failed download leaves the upload held";
+  EXPECT_EQ(Slot().GetFeathers(), 3);
+
+  Slot().GetSaveForLaunch({});
+  app.Step(10);
+  EXPECT_EQ(Slot().GetFeathers(), 900);
+  EXPECT_EQ(cloudFeathers(), 900) << "the held upload went with the slot as the download left it";
+  Slot().UpdateFeatherAmount(1);
+  Slot().SetUpToDateSave(true);
+  app.Step(10);
+  EXPECT_EQ(cloudFeathers(), 901);
+}
+
 TEST_F(CloudCopyTest, ACopyThatDoesNotParseChangesNothing) {
   app.log.ExpectError("The downloaded save cannot be read");
   Slot().SetFeatherAmount(70);

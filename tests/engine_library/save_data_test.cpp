@@ -42,6 +42,9 @@ struct SaveSlots : testing::Test {
 
   void Launch() {
     app.Relaunch();
+    Start();
+  }
+  void Start() {
     *ProjectSettings::GetExtension<SaveDataSettingsExtension>() = page;
     Spawn(BrondelSaveData::Initialize()).Result();
   }
@@ -125,17 +128,35 @@ TEST_F(SaveSlots, GoingToTheBackgroundWritesTheStoredForms) {
             "\0\1\0\0\0\xFF\xFF\xFF\xFF\1\0\0\0\0\0\0\0\6\1\0\0\0"s + char(text.size()) + text + "\x0B");
 }
 
-TEST_F(SaveSlots, AnotherVersionOrAFailedCheckStartsEmpty) {
-  Launch();
-  SaveDays(3);
-  page.version = 2;
-  Launch();
-  EXPECT_EQ(StoredDays(), -1);
-  SaveDays(4);
-  page.useEncryption = true;
+TEST_F(SaveSlots, AnotherVersionOrAFailedCheckStartsEmptyAndKeepsTheStoredCopyAside) {
   app.log.ExpectError("Encryption check failed.");
-  Launch();
-  EXPECT_EQ(StoredDays(), -1);
+  for (const System system : {System::PrefStore, System::JSON, System::Binary}) {
+    SCOPED_TRACE(EnumName(system));
+    const char* file = system == System::JSON ? "SaveSlot_0.json" : "SaveSlot_0.bin";
+    const auto stored = [&](const std::string& suffix = "") {
+      return system == System::PrefStore ? Preferences::GetString("SaveSlot_0" + suffix)
+                                         : File((file + suffix).c_str());
+    };
+    page = {};
+    page.system = system;
+    Launch();
+    SaveDays(3);
+    page.version = 2;
+    app.Relaunch();
+    const std::string first = stored();
+    ASSERT_NE(first.find("s.days"), std::string::npos);
+    Start();
+    EXPECT_EQ(StoredDays(), -1);
+    EXPECT_EQ(stored(".unreadable"), first);
+    SaveDays(4);
+    page.useEncryption = true;
+    app.Relaunch();
+    const std::string second = stored();
+    Start();
+    EXPECT_EQ(StoredDays(), -1);
+    EXPECT_EQ(stored(".unreadable.2"), second);
+    EXPECT_EQ(stored(".unreadable"), first);
+  }
 }
 
 TEST_F(SaveSlots, AnUnreadableCopyIsSetAside) {

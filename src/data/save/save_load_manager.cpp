@@ -123,29 +123,67 @@ SaveSlotStructure& SaveLoadManager::Slot(bool reload) {
   return *currentSave;
 }
 
+bool SaveLoadManager::HasCheckedCloudCopy() const {
+  return PlayFabManager::Instance && !checkedAccount_.empty() &&
+         checkedAccount_ == PlayFabManager::Instance->SessionPlayerId();
+}
+
+bool SaveLoadManager::IsStillLoggedInAs(const std::string& account) const {
+  if (PlayFabManager::Instance->SessionPlayerId() == account) return true;
+  Log::Info("The cloud copy of an account that is no longer logged in is left alone.");
+  return false;
+}
+
 void SaveLoadManager::Upload() {
+  if (!HasCheckedCloudCopy()) {
+    if (!std::exchange(uploadHeld_, true)) Log::Info("The save is uploaded once the cloud copy has been checked.");
+    return;
+  }
+  uploadHeld_ = false;
   PlayFabManager::Instance->SetPlayerTitleData({{kCloudKey, writtenText_}},
                                                std::bind_front(OnSetPlayerDataSuccess, CloudDigest(writtenText_)),
                                                OnSetPlayerDataFailed);
 }
 
 void SaveLoadManager::GetSaveFromPlayfab() {
-  PlayFabManager::Instance->GetPlayerTitleData(
-      WhileAlive(this, [this](const GetUserDataResult& result) { SetSaveFromPlayFab(result); }),
-      OnFailedGetPlayerTitleData);
+  const std::string account = PlayFabManager::Instance->SessionPlayerId();
+  PlayFabManager::Instance->GetPlayerTitleData(WhileAlive(this,
+                                                          [this, account](const GetUserDataResult& result) {
+                                                            if (IsStillLoggedInAs(account)) SetSaveFromPlayFab(result);
+                                                          }),
+                                               OnFailedGetPlayerTitleData);
+}
+
+void SaveLoadManager::GetSaveForLaunch(Clients::PlayFab::OnError failed) {
+  const std::string account = PlayFabManager::Instance->SessionPlayerId();
+  if (!downloadingAccount_.empty() && downloadingAccount_ == account) return;
+  downloadingAccount_ = account;
+  const auto answered = [this, account](const GetUserDataResult& result) {
+    if (downloadingAccount_ == account) downloadingAccount_.clear();
+    if (IsStillLoggedInAs(account)) SetSaveFromLaunchDownload(result);
+  };
+  const auto refused = [this, account, failed = std::move(failed)](const PlayFabError& error) {
+    if (downloadingAccount_ == account) downloadingAccount_.clear();
+    (failed ? failed : OnFailedGetPlayerTitleData)(error);
+  };
+  PlayFabManager::Instance->GetPlayerTitleData(WhileAlive(this, answered), WhileAlive(this, refused));
 }
 
 void SaveLoadManager::SetSaveFromPlayFab(const GetUserDataResult& result) { TakeCloudCopy(result, false); }
 
 void SaveLoadManager::SetSaveFromLaunchDownload(const GetUserDataResult& result) { TakeCloudCopy(result, true); }
 
+// A copy that does not parse leaves the slot as it was, and uploads held, so that nothing goes over what it holds.
 void SaveLoadManager::TakeCloudCopy(const GetUserDataResult& result, bool keepLocalWhenKnown) {
   const auto copy = result.Data.find(kCloudKey);
   const std::string digest = copy == result.Data.end() ? "" : CloudDigest(copy->second.Value);
   if (digest.empty() || (keepLocalWhenKnown && digest == Preferences::GetString(kCloudDigestKey))) {
+    checkedAccount_ = PlayFabManager::Instance->SessionPlayerId();
     GetUpToDateSave(true);
   } else if (SetUpToDateSave(copy->second.Value)) {
     Preferences::SetString(kCloudDigestKey, digest);
+    checkedAccount_ = PlayFabManager::Instance->SessionPlayerId();
+    if (uploadHeld_) Upload();
   }
   resourcesBlackboard().Broadcast(UpdateFeathersAndRimuMsg{});
 }

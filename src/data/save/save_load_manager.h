@@ -35,11 +35,19 @@ class SaveLoadManager : public Component {
   bool SetUpToDateSave(const char*) = delete;                  // would be taken for the flag
 
   // The cloud copy. Without one, the local slot is uploaded; the resource bar is refreshed either way.
+  //
+  // No upload goes to an account before this launch has taken or checked that account's copy, or it could put a new
+  // slot over progress that was never seen here. Until then an upload is held; once a download's answer has been
+  // taken, the held upload goes with the slot as the answer left it. A failed download keeps it held until the next.
   void GetSaveFromPlayfab();                                 // downloads, then SetSaveFromPlayFab
   void SetSaveFromPlayFab(const GetUserDataResult& result);  // the cloud copy replaces the slot
   // For the once-per-launch download. A copy that this device already knows is older than the local slot, which is
   // then kept and uploaded; any other copy replaces the slot.
   void SetSaveFromLaunchDownload(const GetUserDataResult& result);
+  // Downloads for SetSaveFromLaunchDownload, unless such a download is under way. A failure goes to `failed`, or is
+  // logged.
+  void GetSaveForLaunch(Clients::PlayFab::OnError failed);
+  bool HasCheckedCloudCopy() const;  // of the account that is logged in, in this launch
 
   int GetFeathers();
   void SetFeatherAmount(int pFeatherAmount);
@@ -77,9 +85,14 @@ class SaveLoadManager : public Component {
   SaveSlotStructure LoadSlot();
   void Upload();
   void TakeCloudCopy(const GetUserDataResult& result, bool keepLocalWhenKnown);
+  bool IsStillLoggedInAs(const std::string& account) const;
 
   std::optional<SaveSlotStructure> currentSave;
   bool _hasAddedSession = false;
+
+  std::string checkedAccount_;      // whose cloud copy this launch has taken or checked
+  std::string downloadingAccount_;  // whose copy is being downloaded for the launch rule, if any
+  bool uploadHeld_ = false;
 
   // What was last written, so that a reload need not parse it again.
   std::string writtenText_;

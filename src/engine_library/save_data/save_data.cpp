@@ -59,9 +59,15 @@ std::optional<SaveData> ConvertJsonToSaveData(std::string_view text, const std::
   return document;
 }
 
+// A stored copy that cannot be used is set aside before the next sync writes the empty slot in its place.
 std::optional<SaveData> LoadSaveData(const std::string& key) {
   try {
-    return ConvertJsonToSaveData(SlotStorage::Read(Page().system, key), key);
+    const std::string text = SlotStorage::Read(Page().system, key);
+    std::optional<SaveData> document = ConvertJsonToSaveData(text, key);
+    if (!document && !text.empty()) {
+      Guarded("setting a save slot aside", [&] { SlotStorage::SetAside(Page().system, key); });
+    }
+    return document;
   } catch (const std::runtime_error& failure) {
     Log::Error("[BrondelSaveData]  {} is unreadable and is set aside: {}", key, failure.what());
     Guarded("setting a save slot aside", [&] { SlotStorage::SetAside(Page().system, key); });

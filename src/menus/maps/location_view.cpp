@@ -238,13 +238,12 @@ void LocationViewState::SyncWithCloud() {
   PlayFabManager& cloud = *PlayFabManager::Instance;
   cloud.GetTitleData(WhileAlive(this, [this](const auto& result) { SetPricesFromPlayFab(result); }),
                      WhileAlive(this, [this](const auto&) { OnFailedSetPrices(); }));
-  // The download that goes with recovering another account may have failed.
-  if (cloud.SessionPlayerId() != _downloadedAccount) hasDownloadedSave = false;
-  if (hasDownloadedSave) {
-    SaveLoadManager::Instance->SetUpToDateSave(true);
-  } else if (!std::exchange(_downloadingSave, true)) {
-    cloud.GetPlayerTitleData(WhileAlive(this, [this](const auto& result) { SetSaveFromPlayFab(result); }),
-                             WhileAlive(this, [this](const auto&) { OnFailedGetPlayerTitleData(); }));
+  // Once for each account in a launch; a download that failed is asked for again at the next entry.
+  SaveLoadManager& save = *SaveLoadManager::Instance;
+  if (save.HasCheckedCloudCopy()) {
+    save.SetUpToDateSave(true);
+  } else {
+    save.GetSaveForLaunch(WhileAlive(this, [this](const auto&) { OnFailedGetPlayerTitleData(); }));
   }
 }
 
@@ -277,17 +276,7 @@ void LocationViewState::OnCTAConfigRefreshFinished() {
   UvroController().PushSubState(GameStates::CTA_POPUP);
 }
 
-void LocationViewState::SetSaveFromPlayFab(const GetUserDataResult& result) {
-  _downloadingSave = false;
-  hasDownloadedSave = true;
-  _downloadedAccount = PlayFabManager::Instance->SessionPlayerId();
-  SaveLoadManager::Instance->SetSaveFromLaunchDownload(result);
-}
-
-void LocationViewState::OnFailedGetPlayerTitleData() {
-  _downloadingSave = false;
-  SaveLoadManager::Instance->GetUpToDateSave(false);
-}
+void LocationViewState::OnFailedGetPlayerTitleData() { SaveLoadManager::Instance->GetUpToDateSave(false); }
 
 void LocationInfoScreen::Describe(Fields& f) {
   MenuScreen::Describe(f);

@@ -80,7 +80,6 @@ class LocationViewState : public MapState {
   void SetPricesFromPlayFab(const Clients::PlayFab::GetTitleDataResult& result);
   void OnFailedSetPrices();
   void OnCTAConfigRefreshFinished();
-  void SetSaveFromPlayFab(const Clients::PlayFab::GetUserDataResult& result);
   void OnFailedGetPlayerTitleData();
 
   Ref<LocationViewScreen> _locationSc;
@@ -90,9 +89,6 @@ class LocationViewState : public MapState {
   bool _comesFromEndgame = false;
   bool _continueFromEndgame = false;
   bool _showCTAAsync = false;
-  bool _downloadingSave = false;
-  bool hasDownloadedSave = false;  // until then, an upload could replace a cloud copy that we have never seen
-  std::string _downloadedAccount;  // whose save that was
 };
 
 class LocationInfoScreen : public MenuScreen {

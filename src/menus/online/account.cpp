@@ -193,7 +193,9 @@ void PlayerDataState::StartFreshAccount() {
   Block(true);
   const Action named = WhileAlive(this, [this] {
     ReloadInformation();
+    // A new account: its copy is checked first, and the slot then goes up unless a copy was there to take.
     SaveLoadManager::Instance->SetUpToDateSave(true);
+    SaveLoadManager::Instance->GetSaveForLaunch({});
   });
   PlayFabManager::Instance->Login(
       [named](const LoginResult&) { PlayFabManager::Instance->UpdatePlayerDisplayName(named); });
