@@ -20,9 +20,12 @@ std::string ToJsonText(const Json& json);  // compact; broken UTF-8 is replaced
 WebRequest JsonPost(std::string url, const Json& body, TextPairs headers = {});
 WebReply JsonReply(int status, const Json& body);
 
-// Reads a JSON object that came from outside. Throws a ContentError, which quotes nothing of the text.
-Data ParseRecord(std::string_view text, std::string source);
-Data ParseList(std::string_view text, std::string source);  // the same for a JSON list
+// Reads a JSON object that came from outside, of at most `maxTokens` names, values, openings and closings. Throws a
+// ContentError, which quotes nothing of the text. Copying a document recurses, and reading a record takes time by the
+// square of its members, so a reply has limits.
+inline constexpr int kMaxTokens = 20'000;
+Data ParseRecord(std::string_view text, std::string source, int maxTokens = kMaxTokens);
+Data ParseList(std::string_view text, std::string source, int maxTokens = kMaxTokens);  // the same for a JSON list
 
 std::string ToBase64(std::string_view bytes);
 
