@@ -23,6 +23,20 @@ Json ParseWithinLimits(std::string_view text, const std::string& source, int max
 
 }  // namespace
 
+std::span<const std::string> SecureAddressSettings() {
+  static const std::string names[] = {"playFab.address",
+                                      "firebase.installationsAddress",
+                                      "firebase.remoteConfigAddress",
+                                      "firebase.analyticsAddress",
+                                      "functions.address",
+                                      "byteBrew.address",
+                                      "singular.address",
+                                      "signIn.address",
+                                      "twitter.address",
+                                      "twitter.uploadAddress"};
+  return names;
+}
+
 std::string AddressOf(std::string_view setting) {
   std::string address = Settings::Text(setting);
   while (address.ends_with('/')) address.pop_back();

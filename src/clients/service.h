@@ -1,6 +1,7 @@
 // What the clients of outside services share: where a service is, and JSON in both directions.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ inline constexpr std::string_view kStandInAddress = "local://stand-in";
 
 // The base address in that setting, without a closing slash; the local stand-in's when it is not set.
 std::string AddressOf(std::string_view setting);
+
+// The settings of the services that are sent passwords, tickets, keys or the player's data, which therefore refuse a
+// plain http address other than this machine's (AppOptions::secureAddresses). The connectivity probe, the clock and
+// the geolocation carry nothing of the player's and may use plain http.
+std::span<const std::string> SecureAddressSettings();
 
 std::string ToJsonText(const Json& json);  // compact; broken UTF-8 is replaced
 WebRequest JsonPost(std::string url, const Json& body, TextPairs headers = {});
