@@ -2,6 +2,7 @@
 
 #include "app/start_up.h"
 #include "app/states.h"
+#include "clients/service.h"
 #include "data/types.h"
 #include "engine/types.h"
 #include "engine_library/types.h"
@@ -41,6 +42,8 @@ void ConfigureGame(Engine::AppOptions& options) {
   options.name = "Pellowin";
   options.version = GameVersion();
   options.firstScene = "main";
+  const auto secure = Clients::SecureAddressSettings();
+  options.secureAddresses.assign(secure.begin(), secure.end());
   AddStartUpHooks(options);
 }
 

@@ -10,20 +10,32 @@ namespace Clients {
 
 namespace {
 
-// Copying a document recurses, and reading a record takes time by the square of its members.
 constexpr int kMaxDepth = 64;
-constexpr int kMaxTokens = 20'000;
 
-Json ParseWithinLimits(std::string_view text, const std::string& source) {
+Json ParseWithinLimits(std::string_view text, const std::string& source, int maxTokens) {
   int tokens = 0;
   const auto limit = [&](int depth, Json::parse_event_t, Json&) {
-    if (depth > kMaxDepth || ++tokens > kMaxTokens) throw ContentError(source + " is too deep or too long");
+    if (depth > kMaxDepth || ++tokens > maxTokens) throw ContentError(source + " is too deep or too long");
     return true;
   };
   return Json::parse(text, limit, /*allow_exceptions=*/false);
 }
 
 }  // namespace
+
+std::span<const std::string> SecureAddressSettings() {
+  static const std::string names[] = {"playFab.address",
+                                      "firebase.installationsAddress",
+                                      "firebase.remoteConfigAddress",
+                                      "firebase.analyticsAddress",
+                                      "functions.address",
+                                      "byteBrew.address",
+                                      "singular.address",
+                                      "signIn.address",
+                                      "twitter.address",
+                                      "twitter.uploadAddress"};
+  return names;
+}
 
 std::string AddressOf(std::string_view setting) {
   std::string address = Settings::Text(setting);
@@ -41,14 +53,14 @@ WebReply JsonReply(int status, const Json& body) {
   return {status, {{"Content-Type", "application/json"}}, ToJsonText(body)};
 }
 
-Data ParseRecord(std::string_view text, std::string source) {
-  Json json = ParseWithinLimits(text, source);
+Data ParseRecord(std::string_view text, std::string source, int maxTokens) {
+  Json json = ParseWithinLimits(text, source, maxTokens);
   if (!json.is_object()) throw ContentError(source + " is not a JSON object");
   return Data(std::move(json), std::move(source));
 }
 
-Data ParseList(std::string_view text, std::string source) {
-  Json json = ParseWithinLimits(text, source);
+Data ParseList(std::string_view text, std::string source, int maxTokens) {
+  Json json = ParseWithinLimits(text, source, maxTokens);
   if (!json.is_array()) throw ContentError(source + " is not a JSON list");
   return Data(std::move(json), std::move(source));
 }

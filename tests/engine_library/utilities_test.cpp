@@ -1,4 +1,10 @@
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+
 #include <sstream>
+
+#include "clients/service.h"
+#include "engine/net/identity.h"
 
 #include "engine_library/utilities/encryption_utils.h"
 #include "engine_library/utilities/file_utils.h"
@@ -36,6 +42,56 @@ TEST(Encryption, MatchesKnownAnswersAndRefusesBadInput) {
       {kCipher256, kKey256},   {kIv + kCipher256, kKey128},     {kIv + kCipher256, "AAAA"}, {kIv + "!!!!", kKey256},
       {kIv + "====", kKey256}, {"AAAA:" + kCipher256, kKey256}, {kIv + "AAAA", kKey256}};
   for (const auto& [text, key] : refused) EXPECT_THROW(DecryptDataWithAES(text, key), CryptoError) << text;
+}
+
+// Raw RSA of a block of the key's size, padded as the caller chose.
+std::string Seal(const std::string& block, const std::string& publicKey) {
+  std::string der(publicKey.size(), '\0');
+  const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(der.data()),
+                                     reinterpret_cast<const unsigned char*>(publicKey.data()), int(publicKey.size()));
+  der.resize(length - std::ranges::count(publicKey, '='));
+  const auto* cursor = reinterpret_cast<const unsigned char*>(der.data());
+  EVP_PKEY* key = d2i_PublicKey(EVP_PKEY_RSA, nullptr, &cursor, long(der.size()));
+  EVP_PKEY_CTX* context = EVP_PKEY_CTX_new(key, nullptr);
+  std::string sealed(block.size(), '\0');
+  size_t size = sealed.size();
+  const bool done = EVP_PKEY_encrypt_init(context) > 0 && EVP_PKEY_CTX_set_rsa_padding(context, RSA_NO_PADDING) > 0 &&
+                    EVP_PKEY_encrypt(context, reinterpret_cast<unsigned char*>(sealed.data()), &size,
+                                     reinterpret_cast<const unsigned char*>(block.data()), block.size()) > 0;
+  EVP_PKEY_CTX_free(context);
+  EVP_PKEY_free(key);
+  EXPECT_TRUE(done);
+  return Clients::ToBase64(sealed);
+}
+
+// Newer libraries answer bad padding with made-up bytes unless told not to, so each of these would give a key.
+TEST(Encryption, AWrongKeyOrBadPaddingIsAnErrorEveryTime) {
+  constexpr size_t kBlock = RsaKeySize / 8;
+  std::string publicKey, privateKey;
+  GenerateRSAKeys(publicKey, privateKey);
+  const std::string wrapped = EncryptAESKeyWithRSA(kKey256, publicKey);
+  ASSERT_EQ(DecryptAESKeyWithRSA(wrapped, privateKey), kKey256);
+  // A right block: 0, 2, at least eight bytes other than 0, then 0 and the message.
+  const auto block = [](char type, size_t zeroAt) {
+    std::string block = RandomBytes(kBlock);
+    for (char& byte : block) byte = byte == 0 ? 1 : byte;
+    block[0] = 0;
+    block[1] = type;
+    if (zeroAt < kBlock) block[zeroAt] = 0;
+    return block;
+  };
+  ASSERT_EQ(DecryptAESKeyWithRSA(Seal(block(2, kBlock - 5), publicKey), privateKey).size(), 4u);
+  for (int round = 0; round < 8; ++round) {
+    for (const auto& [type, zeroAt] : {std::pair<char, size_t>(1, 20), {3, 20}, {2, kBlock}, {2, 6}, {2, 9}}) {
+      EXPECT_THROW(DecryptAESKeyWithRSA(Seal(block(type, zeroAt), publicKey), privateKey), CryptoError)
+          << int(type) << " " << zeroAt;
+    }
+  }
+  for (int round = 0; round < 3; ++round) {
+    std::string otherPublic, otherPrivate;
+    GenerateRSAKeys(otherPublic, otherPrivate);
+    EXPECT_THROW(DecryptAESKeyWithRSA(wrapped, otherPrivate), CryptoError);
+  }
 }
 
 struct InFolder : testing::Test {

@@ -210,6 +210,21 @@ TEST(Window, TheMouseStartsARunThatTheKeysPauseAndTheGameQuitsCleanly) {
   EXPECT_TRUE(fs::exists(data.Path() / "save.bin"));
 }
 
+TEST(Window, AnAddressThatWouldSendSecretsInTheClearIsRefusedInOneLineBeforeAnythingIsSent) {
+  const Display display;
+  const TempFolder data, settings;
+  Files::Replace(settings.Path() / "mine.json", R"({"signIn": {"address": "http://127.0.0.1.example.org"}})");
+  Words command = GameCommand(display.name, data.Path());
+  command.insert(command.end(), {"--settings", settings.Path() / "mine.json"});
+  Process game(command);
+  EXPECT_TRUE(Eventually([&] { return game.Output().ends_with('\n'); }, 60s)) << "the game went on";
+  EXPECT_EQ(game.Stop(), 1);
+  EXPECT_THAT(game.Output(), testing::MatchesRegex(
+                                 "pellowin: [^\n]*mine.json: signIn.address: keys or the player's data go there, so it "
+                                 "must begin with https:// [^\n]*\n"));
+  EXPECT_TRUE(fs::is_empty(data.Path())) << "nothing was begun";
+}
+
 TEST(Window, WithoutADisplayTheGameSaysSoInOneLine) {
   const TempFolder data;
   Process game(GameCommand("", data.Path()));

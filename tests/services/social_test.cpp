@@ -9,6 +9,7 @@
 #include "services/social/pledge_popup.h"
 #include "support/loopback_server.h"
 #include "support/online_game.h"
+#include "timeline_page.h"
 
 namespace Testing {
 namespace {
@@ -332,6 +333,42 @@ TEST_F(Pledge, AVideoThatCannotBeCopiedFailsTheStoryAndLeavesNoOverlay) {
   EXPECT_FALSE(game->Shows("Processing Video..."));
   EXPECT_THAT(outcomes, ElementsAre("Instagram false"));
   EXPECT_THAT(kit.stories, IsEmpty());
+}
+
+// Names and values as the reader of replies counts them.
+int TokensOf(const Json& json) {
+  int tokens = 0;
+  (void)Json::parse(json.dump(), [&](int, Json::parse_event_t, Json&) { return ++tokens > 0; });
+  return tokens;
+}
+
+TEST(News, AFullPageOfTheTimelineIsRead) {
+  const Json page = Timeline::FullPage(TwitterQuery::locationTags);
+  const std::string body = page.dump();
+  EXPECT_GT(TokensOf(page), 150'000) << "a page at its largest";
+  LoopbackServer server([&](const WebRequest& request) -> WebReply {
+    if (request.url == "/oauth2/token") return Clients::JsonReply(200, {{"access_token", "bearer"}});
+    const bool asked = request.url == "/1.1/statuses/user_timeline.json?count=30&user_id=77&tweet_mode=extended";
+    if (!asked || request.Header("Authorization") != "Bearer bearer") return {404};
+    return {200, {{"Content-Type", "application/json; charset=utf-8"}}, body};
+  });
+  TestApp app([&](AppOptions& options, Backends& backends) {
+    backends.network = OpenNetwork();
+    options.settings = Data::Parse(fmt::format(R"({{"twitter": {{"address": "{}", "consumerKey": "key",
+                                                   "consumerSecret": "secret", "userId": "77"}}}})",
+                                               server.Address()),
+                                   "the test's settings");
+  });
+  auto& query = Make<TwitterQuery>();
+  std::optional<TweetsByLocation> ready;
+  query.onQueryReady.Add(&query, [&](const TweetsByLocation& tweets) { ready = tweets; });
+  query.StartQuery();
+  ASSERT_TRUE(WaitInRealTime(app, [&] { return ready || app.log.Count("the timeline") > 0; }));
+  ASSERT_TRUE(ready) << "the page was refused";
+  ASSERT_EQ(ready->size(), TwitterQuery::locationTags.size());
+  EXPECT_EQ(ready->at("NPO").id_str, page[0]["id_str"].get<std::string>()) << "the newer of two posts of a place";
+  EXPECT_EQ(ready->at("NPO").full_text, page[0]["full_text"].get<std::string>());
+  EXPECT_EQ(ready->at("AUS").id_str, page[26]["id_str"].get<std::string>());
 }
 
 TEST(ScoreSharing, OffersThePictureOnlyOnceItIsWritten) {

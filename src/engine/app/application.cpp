@@ -89,7 +89,7 @@ Application::Application(AppOptions options, Backends backends)
   ResetAppLocals();
   RegisterEngineTypes();
   Assets::SetFolders(options_.contentFolders);
-  Settings::Load(Assets::ReadData("settings"), options_.settings);
+  Settings::Load(Assets::ReadData("settings"), options_.settings, options_.secureAddresses);
   Timekeeper::Attach(*backends_.clock);
   Random::SetLaunchSeed(options_.seed);
   Preferences::Open(options_.dataFolder / "preferences.json");

@@ -40,7 +40,8 @@ struct AppOptions {
   std::string version;
   std::vector<std::filesystem::path> contentFolders;  // searched in order; the last is the game's
   std::filesystem::path dataFolder;
-  Data settings;  // laid over content/settings.json
+  Data settings;                             // laid over content/settings.json
+  std::vector<std::string> secureAddresses;  // settings that must hold https addresses: Settings::Load
   uint64_t seed = 0;
 
   std::string firstScene;  // none when empty

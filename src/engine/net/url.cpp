@@ -2,7 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <arpa/inet.h>
+
+#include <algorithm>
 #include <charconv>
+
+#include "engine/core/ascii.h"
 
 namespace Engine::Url {
 
@@ -13,7 +18,37 @@ bool IsUnreserved(char c) {
          std::string_view("-._~").find(c) != std::string_view::npos;
 }
 
+bool HasScheme(std::string_view address, std::string_view scheme) {
+  return address.size() >= scheme.size() && Ascii::ToLower(address.substr(0, scheme.size())) == scheme;
+}
+
+// Only what every reader of addresses takes for this machine: dotted IPv4 of four numbers, bracketed IPv6, the name.
+bool IsLoopbackHost(std::string_view host) {
+  if (Ascii::ToLower(host) == "localhost") return true;
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+    in6_addr address{};
+    return inet_pton(AF_INET6, std::string(host.substr(1, host.size() - 2)).c_str(), &address) == 1 &&
+           IN6_IS_ADDR_LOOPBACK(&address);
+  }
+  in_addr address{};
+  return inet_pton(AF_INET, std::string(host).c_str(), &address) == 1 && ntohl(address.s_addr) >> 24 == 127;
+}
+
 }  // namespace
+
+bool IsSecure(std::string_view address) {
+  if (HasScheme(address, "https://")) return true;
+  if (!HasScheme(address, "http://")) return false;
+  address.remove_prefix(std::string_view("http://").size());
+  // Readers disagree on a backslash and on which "@" ends a user name, so an address with either is not trusted.
+  if (std::ranges::any_of(address, [](unsigned char c) { return c <= ' ' || c == '\\' || c >= 0x7f; })) return false;
+  const std::string_view authority = address.substr(0, address.find_first_of("/?#"));
+  if (authority.find('@') != authority.npos) return false;
+  const size_t portAt = authority.find(':', authority.starts_with('[') ? authority.find(']') : 0);
+  const std::string_view port = portAt == authority.npos ? "" : authority.substr(portAt + 1);
+  return std::ranges::all_of(port, [](char c) { return c >= '0' && c <= '9'; }) &&
+         IsLoopbackHost(authority.substr(0, portAt));
+}
 
 std::string Encode(std::string_view text) {
   std::string encoded;

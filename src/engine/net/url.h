@@ -15,4 +15,8 @@ TextPairs DecodeForm(std::string_view form);
 std::string WithQuery(std::string address, const TextPairs& fields);  // adds to any query that it has
 std::string PathOf(std::string_view address);                         // "/a/b", and "/" when there is none
 
+// Whether nobody on the network between can read what goes to that address: https, or plain http to this machine
+// (127.0.0.0/8, [::1] or localhost, with a port or without). An address without a scheme is plain http to the network.
+bool IsSecure(std::string_view address);
+
 }  // namespace Engine::Url

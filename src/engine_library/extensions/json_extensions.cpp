@@ -130,34 +130,45 @@ std::string ToDebug(const Json* token, std::string_view title) {
   return fmt::format("{}{}{}\n", title, title.empty() ? "" : ":\n", token ? PrettyPrint(token) : "");
 }
 
-std::string TryGetString(const Json* token, std::string_view name, std::string fallback) {
-  const Json* value = Member(token, name);
-  if (!value) return fallback;
-  if (value->is_null()) return {};
-  return value->is_string() ? value->get<std::string>() : PrettyPrint(value);
+std::string StringOf(const Json& value) {
+  if (value.is_null()) return {};
+  return value.is_string() ? value.get<std::string>() : PrettyPrint(&value);
 }
 
-int TryGetInt(const Json* token, std::string_view name, int fallback) {
-  const Json* value = Member(token, name);
-  if (!value) return fallback;
-  const double number = std::nearbyint(NumberOf<int>(*value, name));
+int IntOf(const Json& value, std::string_view name) {
+  const double number = std::nearbyint(NumberOf<int>(value, name));
   if (!(number >= INT32_MIN && number <= INT32_MAX)) FailToConvert(name, "a 32-bit number");
   return static_cast<int>(number);
 }
 
+double DoubleOf(const Json& value, std::string_view name) { return NumberOf<double>(value, name); }
+
+bool BoolOf(const Json& value, std::string_view name) {
+  if (!value.is_string()) return NumberOf<double>(value, name) != 0;
+  const std::string word = Ascii::ToLower(Ascii::Trimmed(value.get<std::string>()));
+  if (word == "true") return true;
+  if (word == "false") return false;
+  FailToConvert(name, "true or false");
+}
+
+std::string TryGetString(const Json* token, std::string_view name, std::string fallback) {
+  const Json* value = Member(token, name);
+  return value ? StringOf(*value) : fallback;
+}
+
+int TryGetInt(const Json* token, std::string_view name, int fallback) {
+  const Json* value = Member(token, name);
+  return value ? IntOf(*value, name) : fallback;
+}
+
 double TryGetDouble(const Json* token, std::string_view name, double fallback) {
   const Json* value = Member(token, name);
-  return value ? NumberOf<double>(*value, name) : fallback;
+  return value ? DoubleOf(*value, name) : fallback;
 }
 
 bool TryGetBool(const Json* token, std::string_view name, bool fallback) {
   const Json* value = Member(token, name);
-  if (!value) return fallback;
-  if (!value->is_string()) return NumberOf<double>(*value, name) != 0;
-  const std::string word = Ascii::ToLower(Ascii::Trimmed(value->get<std::string>()));
-  if (word == "true") return true;
-  if (word == "false") return false;
-  FailToConvert(name, "true or false");
+  return value ? BoolOf(*value, name) : fallback;
 }
 
 std::optional<Json> MergeJsonObjects(const Json* a, const Json* b) {

@@ -32,6 +32,11 @@ std::string TryGetString(const Json* token, std::string_view name, std::string f
 int TryGetInt(const Json* token, std::string_view name, int fallback = 0);
 double TryGetDouble(const Json* token, std::string_view name, double fallback = 0);
 bool TryGetBool(const Json* token, std::string_view name, bool fallback = false);
+// The same conversions of one value; `name` is for the complaint.
+std::string StringOf(const Json& value);
+int IntOf(const Json& value, std::string_view name);
+double DoubleOf(const Json& value, std::string_view name);
+bool BoolOf(const Json& value, std::string_view name);
 
 // B is laid over A, object by object. Throws when B has an object where A has something else.
 std::optional<Json> MergeJsonObjects(const Json* a, const Json* b);
@@ -40,13 +45,26 @@ void TryRemove(Json* object, const std::string& name);
 void Enumerate(const Json& object, const std::function<void(const std::string& name, const Json& value)>& action);
 Data AsData(const Json& token);
 
-// T is anything that a described field may be. Stops at the first member that is not a T.
+// T is anything that a described field may be; texts, whole numbers, numbers and truth values convert as TryGetString,
+// TryGetInt, TryGetDouble and TryGetBool do. Stops at the first member that is not a T.
 template <class T>
 bool TryCopyToDictionary(const Json* object, std::map<std::string, T>& dictionary) {
+  const auto converted = [](const std::string& name, const Data& member) -> T {
+    if constexpr (std::is_same_v<T, std::string>)
+      return StringOf(member.Raw());
+    else if constexpr (std::is_same_v<T, bool>)
+      return BoolOf(member.Raw(), name);
+    else if constexpr (std::is_same_v<T, int>)
+      return IntOf(member.Raw(), name);
+    else if constexpr (std::is_same_v<T, double>)
+      return DoubleOf(member.Raw(), name);
+    else
+      return ReadAs<T>(member);
+  };
   dictionary.clear();
   if (!object) return false;
   try {
-    for (const auto& [name, member] : AsData(*object).Members()) dictionary.emplace(name, ReadAs<T>(member));
+    for (const auto& [name, member] : AsData(*object).Members()) dictionary.emplace(name, converted(name, member));
     return true;
   } catch (const ContentError&) {
     return false;

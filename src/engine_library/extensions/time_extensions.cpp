@@ -100,8 +100,9 @@ std::string ToIsoString(DateTime dt) {
 std::string ToRfc1123String(DateTime dt) { return fmt::format("{:%a, %d %b %Y %H:%M:%S} GMT", UtcFields(dt)); }
 
 std::string ToRelativeTime(DateTime dt) {
-  const TimeSpan now = floor<TimeSpan>(Engine::Time::UtcNow().time_since_epoch()) + Engine::Time::LocalOffset();
-  const TimeSpan span = now - dt.reading.time_since_epoch();
+  // Both as UTC, the moment by its own kind; a moment still to come is no time ago.
+  const TimeSpan now = floor<TimeSpan>(Engine::Time::UtcNow().time_since_epoch());
+  const TimeSpan span = std::max(now - SinceUnixEpoch(dt), TimeSpan::zero());
   const Components part(span);
   const auto ago = [](int64_t number, const char* unit) {
     return fmt::format("{} {}{} ago", number, unit, Plural(number));

@@ -40,7 +40,7 @@ DateTime FromUnixTimeSeconds(int64_t seconds);  // in local time
 
 std::string ToIsoString(DateTime dt);      // "2026-12-17T16:16:58.000Z"
 std::string ToRfc1123String(DateTime dt);  // "Thu, 17 Dec 2026 16:16:58 GMT"
-std::string ToRelativeTime(DateTime dt);   // "2 weeks ago", by the local clock whatever the kind
+std::string ToRelativeTime(DateTime dt);   // "2 weeks ago"; what is still to come, "0 seconds ago"
 
 }  // namespace DateTimeExtensions
 

@@ -1,8 +1,10 @@
 #include "engine_library/utilities/encryption_utils.h"
 
 #include <fmt/format.h>
+#include <openssl/core_names.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/params.h>
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
@@ -20,6 +22,14 @@ template <class T>
 using Owned = std::unique_ptr<T, void (*)(T*)>;
 
 constexpr size_t kAesBlock = 16;
+
+// The name is also used when the headers are older than the library that the game runs with.
+#ifdef OSSL_ASYM_CIPHER_PARAM_IMPLICIT_REJECTION
+constexpr const char* kImplicitRejection = OSSL_ASYM_CIPHER_PARAM_IMPLICIT_REJECTION;
+#else
+constexpr const char* kImplicitRejection = "rsa_pkcs1_implicit_rejection";
+#endif
+
 enum class Direction { Decrypt = 0, Encrypt = 1 };
 
 void Require(bool holds, const char* problem) {
@@ -58,6 +68,18 @@ std::string Export(int (*write)(const EVP_PKEY*, unsigned char**), const EVP_PKE
   return ToBase64(der);
 }
 
+// From OpenSSL 3.2 on, a decryption whose padding is wrong (a wrong key, a changed text) gives random bytes unless
+// implicit rejection is switched off. Older providers do not know the switch, ignore it, and fail on bad padding.
+void ReportBadPadding(EVP_PKEY_CTX* context) {
+  unsigned int off = 0, now = 1;
+  OSSL_PARAM wanted[] = {OSSL_PARAM_construct_uint(kImplicitRejection, &off), OSSL_PARAM_END};
+  if (EVP_PKEY_CTX_set_params(context, wanted) <= 0) ERR_clear_error();
+  OSSL_PARAM held[] = {OSSL_PARAM_construct_uint(kImplicitRejection, &now), OSSL_PARAM_END};
+  const bool known = EVP_PKEY_CTX_get_params(context, held) > 0 && OSSL_PARAM_modified(held);
+  if (!known) ERR_clear_error();
+  Require(!known || now == 0, "RSA decryption cannot be made to report bad padding");
+}
+
 Bytes Rsa(Direction direction, const Bytes& input, std::string_view keyText) {
   const bool encrypt = direction == Direction::Encrypt;
   const Bytes der = FromBase64(keyText);
@@ -69,6 +91,7 @@ Bytes Rsa(Direction direction, const Bytes& input, std::string_view keyText) {
   Require(context && (encrypt ? EVP_PKEY_encrypt_init : EVP_PKEY_decrypt_init)(context.get()) > 0 &&
               EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_PADDING) > 0,
           "RSA is not available");
+  if (!encrypt) ReportBadPadding(context.get());
   size_t length = EVP_PKEY_get_size(key.get());
   Bytes output(length);
   const auto run = encrypt ? EVP_PKEY_encrypt : EVP_PKEY_decrypt;

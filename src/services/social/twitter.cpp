@@ -12,6 +12,10 @@ namespace {
 
 namespace Twitter = Clients::Twitter;
 
+// A page of 30 posts at its largest, each a share of a post that quotes another, with four pictures in both and every
+// user in full, is 161,000 tokens and 1.2 MB: well within this and within the 8 MB of a reply.
+constexpr int kTimelineTokens = 400'000;
+
 void HandOverKeys() {
   Twitter::SetConsumer({Settings::Secret("twitter.consumerKey"), Settings::Secret("twitter.consumerSecret")});
 }
@@ -91,7 +95,7 @@ Routine TwitterQuery::Query() {
       "statuses/user_timeline", {{"count", "30"}, {"user_id", userId}, {"tweet_mode", "extended"}});
   if (!reply.success) co_return Log::Warning(reply.text);
   try {
-    tweets = NewestByLocation(Clients::ParseList(reply.text, "the timeline"));
+    tweets = NewestByLocation(Clients::ParseList(reply.text, "the timeline", kTimelineTokens));
   } catch (const ContentError& error) {
     co_return Log::Warning(error.what());
   }

@@ -58,7 +58,9 @@ TEST(TimeExtensions, MoveThroughTheCalendar) {
   const DateTime wednesday{local_days(2024y / 1 / 31) + 9h + 1500us, DateTime::Kind::Utc};
   const DateTime noon{local_days(2025y / 6 / 15) + 14h};
   const auto day = [](DateTime dt) { return ToRfc1123String(dt).substr(0, 16); };
-  const auto ago = [&](TimeSpan span) { return ToRelativeTime({noon.reading - span}); };
+  const auto ago = [&](TimeSpan span, DateTime::Kind kind = DateTime::Kind::Unspecified) {
+    return ToRelativeTime({noon.reading - (kind == DateTime::Kind::Utc ? 2h : 0h) - span, kind});
+  };
   const auto later = [&](int count) { return DateTime{wednesday.reading + days(count), wednesday.kind}; };
   ExpectTexts({{ToIsoString(WithDate(wednesday, {}, 2)), "2024-02-29T09:00:00.001Z"},
                {day(WithDate(wednesday, 2023, 2)), "Tue, 28 Feb 2023"},
@@ -78,6 +80,10 @@ TEST(TimeExtensions, MoveThroughTheCalendar) {
                {day(Previous(wednesday, Tuesday)), "Tue, 30 Jan 2024"},
                {ToRfc1123String(noon), "Sun, 15 Jun 2025 12:00:00 GMT"},
                {ago(-1h), "0 seconds ago"},
+               {ago(-90s), "0 seconds ago"},
+               {ago(-1s, DateTime::Kind::Utc), "0 seconds ago"},
+               {ago(90s, DateTime::Kind::Utc), "1 minute ago"},
+               {ago(3h, DateTime::Kind::Local), "3 hours ago"},
                {ago(90s), "1 minute ago"},
                {ago(61min), "1 hour ago"},
                {ago(days(6)), "6 days ago"},
@@ -208,8 +214,23 @@ TEST(JsonExtensions, ReadAndMerge) {
   const Json clash = *LoadJson(R"({"b": {}})");
   EXPECT_THROW(MergeJsonObjects(&a, &clash), ContentError);
   std::map<std::string, int> numbers;
-  EXPECT_FALSE(TryCopyToDictionary(&a["a"], numbers));
-  EXPECT_EQ(numbers.size(), 1u);
+  EXPECT_TRUE(TryCopyToDictionary(&a["a"], numbers));
+  EXPECT_EQ(numbers, (std::map<std::string, int>{{"x", 1}, {"y", 12}}));
+  const Json stopping = *LoadJson(R"({"n": " 7", "bad": "twelve", "x": 1})");
+  EXPECT_FALSE(TryCopyToDictionary(&stopping, numbers));
+  EXPECT_EQ(numbers, (std::map<std::string, int>{{"n", 7}}));
+  std::map<std::string, bool> truths;
+  const Json truthful = *LoadJson(R"({"t": " TRUE", "f": 0, "one": 1})");
+  EXPECT_TRUE(TryCopyToDictionary(&truthful, truths));
+  EXPECT_EQ(truths, (std::map<std::string, bool>{{"t", true}, {"f", false}, {"one", true}}));
+  std::map<std::string, double> reals;
+  const Json real = *LoadJson(R"({"d": "2.5", "i": 3, "b": true})");
+  EXPECT_TRUE(TryCopyToDictionary(&real, reals));
+  EXPECT_EQ(reals, (std::map<std::string, double>{{"d", 2.5}, {"i", 3}, {"b", 1}}));
+  std::map<std::string, std::string> texts;
+  const Json textual = *LoadJson(R"({"s": "a", "n": 12, "z": null})");
+  EXPECT_TRUE(TryCopyToDictionary(&textual, texts));
+  EXPECT_EQ(texts, (std::map<std::string, std::string>{{"s", "a"}, {"n", "12"}, {"z", ""}}));
   log.ExpectError("LoadJson: Exception:");
   EXPECT_FALSE(LoadJson("{"));
 }
