@@ -61,6 +61,10 @@ class Process {
     if (id_ > 0) kill(id_, SIGTERM);
     return Wait();
   }
+  bool HasEnded() {
+    if (id_ > 0 && waitpid(id_, &status_, WNOHANG) == id_) id_ = 0;
+    return id_ <= 0;
+  }
   std::string Output() const { return Files::Read(folder_.Path() / "output").value_or(""); }
 
  private:
@@ -217,11 +221,18 @@ TEST(Window, AnAddressThatWouldSendSecretsInTheClearIsRefusedInOneLineBeforeAnyt
   Words command = GameCommand(display.name, data.Path());
   command.insert(command.end(), {"--settings", settings.Path() / "mine.json"});
   Process game(command);
-  EXPECT_TRUE(Eventually([&] { return game.Output().ends_with('\n'); }, 60s)) << "the game went on";
+  EXPECT_TRUE(Eventually([&] { return game.HasEnded(); }, 60s)) << "the game went on";
   EXPECT_EQ(game.Stop(), 1);
-  EXPECT_THAT(game.Output(), testing::MatchesRegex(
-                                 "pellowin: [^\n]*mine.json: signIn.address: keys or the player's data go there, so it "
-                                 "must begin with https:// [^\n]*\n"));
+  // A sanitized build's checker may add lines of its own, which begin with "==".
+  const std::string output = game.Output();
+  std::string said;
+  for (const auto& piece : std::views::split(output, '\n')) {
+    const std::string_view line(piece.begin(), piece.end());
+    if (!line.empty() && !line.starts_with("==")) said += std::string(line) + "\n";
+  }
+  EXPECT_THAT(said, testing::MatchesRegex(
+                        "pellowin: [^\n]*mine.json: signIn.address: keys or the player's data go there, so it "
+                        "must begin with https:// [^\n]*\n"));
   EXPECT_TRUE(fs::is_empty(data.Path())) << "nothing was begun";
 }
 
