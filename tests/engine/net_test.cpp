@@ -181,5 +181,22 @@ TEST(DeviceId, IsMadeOnceAndKeptPrivate) {
   EXPECT_TRUE(AnyFileHolds(app.DataFolder(), "cut o"));
 }
 
+// What analytics see of the device must not log it in.
+TEST(DeviceId, IsNamedToAnalyticsOnlyByAOneWayStandIn) {
+  TestApp app;
+  const std::string id = DeviceUniqueId(), named = DeviceAnalyticsId();
+  EXPECT_EQ(named.size(), 32u);
+  EXPECT_EQ(named.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(named, id);
+  for (size_t at = 0; at + 8 <= id.size(); at += 8) EXPECT_EQ(named.find(id.substr(at, 8)), std::string::npos);
+
+  app.Relaunch();
+  EXPECT_EQ(DeviceAnalyticsId(), named) << "it lasts as long as the device id";
+  std::filesystem::remove(app.DataFolder() / "device_id");
+  app.Relaunch();
+  EXPECT_NE(DeviceUniqueId(), id);
+  EXPECT_NE(DeviceAnalyticsId(), named) << "another device is named otherwise";
+}
+
 }  // namespace
 }  // namespace Testing

@@ -86,8 +86,7 @@ class Campaign : public testing::Test {
 };
 
 TEST_F(Campaign, IsPlayedFromTheTutorialToTheEndingAndThenEndlessly) {
-  TapPastPopups(player, "startButton");
-  player.Run("autoplay");
+  player.Run("until INGAME \n autoplay");
   TapPastPopups(player, "PlayMiddle");
   for (int zone = 1; zone <= 3; ++zone) ASSERT_NO_FATAL_FAILURE(PlayZone(zone));
 
@@ -114,8 +113,8 @@ TEST_F(Campaign, IsPlayedFromTheTutorialToTheEndingAndThenEndlessly) {
 
 TEST(FirstLaunch, ATutorialLeftHalfWayIsOfferedAgain) {
   GameApp game;
-  TapPastPopups(game.player, "startButton");
   game.Play(R"(
+    until INGAME
     autoplay 30
     key escape
     tap HomeButton
@@ -128,7 +127,7 @@ TEST(FirstLaunch, ATutorialLeftHalfWayIsOfferedAgain) {
 
 TEST(FirstLaunch, TheTutorialOpensTheForestEvenIfTheGameIsClosedBeforeItsScoreCard) {
   GameApp game;
-  TapPastPopups(game.player, "startButton");
+  game.player.Until("INGAME");
   Drive::Autoplayer runner(game.player);
   while (!PlayerData::instance().tutorialDone && Time::UnscaledNow() < 300) runner.Step();
   game.Relaunch();

@@ -111,7 +111,6 @@ TEST(DataFolder, ACrateThatWasPaidForIsOpenedAfterARelaunch) {
   game.Play("tap iapStoreButton \n until IAP_STORE \n tap lootCrateBuyButton \n wait 1 \n tap yes \n until LOOT_BOX");
   for (const bool owed : {true, false}) {
     game.Relaunch();
-    TapPastPopups(game.player, "startButton");
     game.Play("until LOCATION_VIEW \n wait 1");
     EXPECT_EQ(Driver::IsIn("LOOT_BOX"), owed);
     game.Play("home");

@@ -31,15 +31,18 @@ inline void TapPastPopups(Driver& player, const std::string& widget) {
   player.Tap(widget);
 }
 
-// From a launch to the island, as one who has finished the tutorial and so many entries of the maps.
+// From a launch to the island, as one who has finished the tutorial and so many entries of the maps. The progress is
+// written as the title comes, while its bar fills: it is there when the title starts by itself.
 inline void ArriveWithProgress(Driver& player, int entries, int feathers) {
-  if (!player.WaitFor([] { return Driver::CanTap("startButton"); }, 60)) throw Drive::DriveError("there is no title");
+  player.Until("TITLE_SCREEN");
+  const auto list = Assets::Load<ZoneList>(Assets::PathOfAddress("zoneList"));  // the title's is not loaded yet
+  const auto& zones = list->zones;
   PlayerData& record = PlayerData::instance();
   record.tutorialDone = true;
   int left = entries + 1;
-  for (int zone = 0; zone < std::ssize(AllZones()); ++zone) {
+  for (int zone = 0; zone < std::ssize(zones); ++zone) {
     if (zone > 0 && left >= 0) Preferences::SetInt(Constants::SceneNames[zone], 1);
-    for (int level = 0; level < std::ssize(AllZones()[zone]->levels); ++level) {
+    for (int level = 0; level < std::ssize(zones[zone]->levels); ++level) {
       if (left-- > 0) record.SetLevelProgress(zone, level, {true, true, true}, false);
     }
   }

@@ -156,7 +156,7 @@ class Display {
 // What the window should show, and where its buttons are, from the same game drawn off screen.
 struct Expected {
   std::map<std::string, Look> looks;
-  Vec2 start, resume;
+  Vec2 resume;
 
   Expected() {
     GameApp game("{}", [](AppOptions&, Backends& backends) { backends = Backends::Offscreen(kSize); });
@@ -165,10 +165,9 @@ struct Expected {
       looks.emplace(name, Look(frame.pixels.data(), frame.width * 4, {0, 1, 2}));
     };
     game.Clock().frameSeconds = 0.1;
-    game.Play("until TITLE_SCREEN \n wait 3");
+    game.Play("until TITLE_SCREEN");
     remember("title");
-    start = Ui::FindTapPoint("startButton").value();
-    game.Play("tap startButton \n until INGAME");
+    game.Play("until INGAME");  // by itself, for a new player
     EXPECT_TRUE(game.RunUntil([] { return Time::Scale() == 0; }, 60)) << "the tutorial never waits for a move";
     game.Play("wait 1");
     remember("run");
@@ -185,7 +184,7 @@ struct Expected {
   }
 };
 
-TEST(Window, TheMouseStartsARunThatTheKeysPauseAndTheGameQuitsCleanly) {
+TEST(Window, TheTitleStartsARunThatTheKeysPauseAndTheMouseResumesAndTheGameQuitsCleanly) {
   const Expected expected;
   const Display display;
   const TempFolder data;
@@ -205,7 +204,7 @@ TEST(Window, TheMouseStartsARunThatTheKeysPauseAndTheGameQuitsCleanly) {
     });
   };
   ASSERT_TRUE(Eventually([&] { return shows("title"); })) << game.Output();
-  ASSERT_TRUE(leadsFrom("title", "run", [&] { display.Click(expected.start); })) << game.Output();
+  ASSERT_TRUE(Eventually([&] { return shows("run"); })) << game.Output();
   ASSERT_TRUE(leadsFrom("run", "pause", [&] { display.Send({"key", "p"}); })) << game.Output();
   ASSERT_TRUE(leadsFrom("pause", "run", [&] { display.Click(expected.resume); })) << game.Output();
 

@@ -65,11 +65,17 @@ struct Maps : Road {
   }
 };
 
-TEST_F(Maps, TheTitleSendsANewPlayerToTheTutorial) {
-  game.Play("until TITLE_SCREEN");
-  EXPECT_FALSE(CanTap("startButton"));
+TEST_F(Maps, TheTitleSendsANewPlayerToTheTutorialByItselfOnceItsBarHasBeenSeenFull) {
+  ASSERT_TRUE(game.RunUntil([] { return Drive::Driver::State() == "TITLE_SCREEN"; }));
+  const double entered = Time::UnscaledNow();
   Menus().currentZone = 2;
-  game.Play("wait 1 \n tap startButton \n until INGAME");
+  bool offered = false;
+  ASSERT_TRUE(game.RunUntil([&] {
+    offered = offered || CanTap("startButton");
+    return Drive::Driver::State() == "INGAME";
+  }));
+  EXPECT_FALSE(offered) << "the button is for when the remote switch asks for it";
+  EXPECT_GE(Time::UnscaledNow() - entered, 1.45) << "a second of loading, and a moment with the bar full";
   EXPECT_TRUE(Asked<InGameStateParameters>().firstTry);
   EXPECT_EQ(Menus().currentZone, 0);
   EXPECT_EQ(Preferences::GetInt(Constants::GameComplete, -1), 0);
@@ -81,7 +87,7 @@ TEST_F(Maps, TheTitleTurnsOnlyWhollyFinishedZonesIntoEndlessUnlocks) {
   WinUpTo(2, 10);
   PlayerData::instance().SetLevelProgress(3, 10, {}, false);
   Preferences::SetInt(Constants::AllUvroStars, 1);
-  ReachTitle();
+  game.Play("until INGAME");
   EXPECT_EQ(Preferences::GetInt("UI_LevelSelect_Coastline"), 1);
   EXPECT_EQ(Preferences::GetInt("UI_LevelSelect_City", -1), 0) << "one entry short";
   EXPECT_EQ(Preferences::GetInt(Constants::GameComplete, -1), 0) << "the last entry is not won";

@@ -52,12 +52,13 @@ class Road : public testing::Test {
     }
     PlayerData::instance().Save();
   }
-  void ReachTitle() { game.Play("until TITLE_SCREEN \n wait 1.2"); }
+  // The title starts by itself once its bar is full: a record set up as it comes is there in time.
+  void ReachTitle() { game.Play("until TITLE_SCREEN"); }
   void ReachIsland() {
     ReachTitle();
     PlayerData::instance().tutorialDone = true;
     WinUpTo(0, 1);
-    game.Play("tap startButton \n until LOCATION_VIEW \n wait 1");
+    game.Play("until LOCATION_VIEW \n wait 1");
   }
   void EnterZone(const std::string& id) { game.Play("tap " + id + "\n until LEVEL_SELECT \n wait 1"); }
 

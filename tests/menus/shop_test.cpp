@@ -34,7 +34,7 @@ class Shop : public testing::Test {
  protected:
   Shop() { ReachTheMap(); }
 
-  void ReachTheMap() { game.Play("until TITLE_SCREEN \n wait 3 \n tap startButton \n until LOCATION_VIEW \n wait 2"); }
+  void ReachTheMap() { game.Play("until LOCATION_VIEW \n wait 2"); }
   void StartALevel() {
     game.Play("tap forest \n until LEVEL_SELECT \n wait 3 \n tap level0 \n tap playButton2 \n until INGAME \n wait 4");
   }

@@ -21,8 +21,7 @@ TEST(Journey, ANewPlayerCompletesTheTutorialAndAForestLevelAndFindsThemSaved) {
   GameApp game;
   game.Play(R"(
     until TITLE_SCREEN
-    wait 3
-    tap startButton
+    until INGAME
     autoplay
     until GAME_OVER
     expect You finished all the missions)");
@@ -42,7 +41,7 @@ TEST(Journey, ANewPlayerCompletesTheTutorialAndAForestLevelAndFindsThemSaved) {
   EXPECT_GT(feathers, fromTutorial);
 
   game.Relaunch();
-  game.Play("until TITLE_SCREEN \n wait 3");
+  game.Play("until LOCATION_VIEW");
   EXPECT_TRUE(PlayerData::instance().tutorialDone);
   EXPECT_TRUE(PlayerData::instance().GetLevelProgress(1, 0).missionCompleted);
   EXPECT_EQ(RunGame::Slot().GetFeathers(), feathers);

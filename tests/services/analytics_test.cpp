@@ -55,7 +55,7 @@ TEST_F(StartedAnalytics, AnEventCarriesTheCommonParametersToFirebaseAndTheDefaul
                          {"activity_hour", 1},
                          {"session_id", 1749988800},
                          {"session_number", 0},
-                         {"user_id", DeviceUniqueId()},
+                         {"user_id", DeviceAnalyticsId()},
                          {"match_id", "m1"},
                          {"game_tier", ""},
                          {"game_level", "forest_1"},

@@ -67,8 +67,11 @@ TEST_F(ControllerTest, TheGameShowsItsSplashForTwoSecondsAndAsksForTheTitle) {
   EXPECT_TRUE(In(TITLE_SCREEN));
   EXPECT_TRUE(PlayFabManager::Instance->IsLoggedInToPlayFab);
 
+  // A release has every developer switch off, but for the one that the released game always had on.
   const Fields switches = Fields::Of(*Controller().config->debugSettings);
-  for (const Field& field : switches.All()) EXPECT_FALSE(*static_cast<bool*>(field.value)) << field.name;
+  for (const Field& field : switches.All()) {
+    EXPECT_EQ(*static_cast<bool*>(field.value), field.name == "useFirebase") << field.name;
+  }
 }
 
 TEST_F(ControllerTest, ASettingsFileChoosesTheFirstStateAndTheSwitches) {

@@ -17,7 +17,8 @@ namespace Uvro {
 
 class SegmentContents;
 
-// All off in a release. The setting "developer.switches" is laid over them at start; nothing stores them.
+// All off in a release but useFirebase, which the content switches on. The setting "developer.switches" is laid over
+// them at start; nothing stores them.
 struct DebugSettings : Asset {
   bool skipTutorial = false;
   bool unlockLevels = false;

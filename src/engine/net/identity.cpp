@@ -86,4 +86,13 @@ std::string StoredGuid(std::string_view preference) {
 
 const std::string& DeviceUniqueId() { return AppLocal<DeviceId>().text; }
 
+// The device id is 128 random bits, so a hash of it cannot be reversed by guessing and needs no salt. The label keeps
+// this hash apart from any other that might one day be made of the same id.
+const std::string& DeviceAnalyticsId() {
+  struct AnalyticsId {
+    std::string text = ToHex(Sha256("Pellowin analytics device\n" + DeviceUniqueId())).substr(0, 2 * kIdBytes);
+  };
+  return AppLocal<AnalyticsId>().text;
+}
+
 }  // namespace Engine

@@ -13,6 +13,7 @@ namespace Uvro {
 namespace {
 
 constexpr float kLeastLoadingSeconds = 1;
+constexpr float kFullBarSeconds = 0.5f;  // when the title starts by itself, the full bar is the player's only sign
 
 // Earlier versions kept no preferences for the endless environments; a finished zone stands for them.
 struct OldUnlock {
@@ -55,6 +56,10 @@ Routine TitleScreenState::Load() {
   co_await Routines::EaseUnscaled(kLeastLoadingSeconds, fill);
   co_await UvroController().LoadZoneList(fill);
   SetDefaultPrefStore();
+  if (StartsByItself()) {
+    fill(1);
+    co_await RealSeconds(kFullBarSeconds);
+  }
   ShowLoading(false);
   SetupStart();
 }
@@ -84,6 +89,11 @@ void TitleScreenState::CheckForOldProgress() {
     Log::Info("Checked old progress: unlocking {} ENDLESS", environment);
     Preferences::SetInt(preference, 1);
   }
+}
+
+bool TitleScreenState::StartsByItself() const {
+  return UvroController().config->debugSettings->useFirebase &&
+         RemoteConfig::GetBoolean(FirebaseManager::kAutoSplashScreen);
 }
 
 void TitleScreenState::SetupStart() {

@@ -26,6 +26,7 @@ class TitleScreenState : public UvroMenuState {
   void ShowLoading(bool shown);
   void SetDefaultPrefStore();
   void CheckForOldProgress();
+  bool StartsByItself() const;
   void SetupStart();
   void StartGame();
 

@@ -40,7 +40,7 @@ void FirebaseManager::SendGlobalEvent(FirebaseEventID event, const EventParamete
       {"activity_hour", floor<hours>(local - today).count()},
       {"session_id", CurrentSessionId},
       {"session_number", SaveLoadManager::Instance ? SaveLoadManager::Instance->GetCurrentSessionNumber() : 0},
-      {"user_id", DeviceUniqueId()}};
+      {"user_id", DeviceAnalyticsId()}};
   for (const auto& [name, value] : parameters) all.emplace_back(name, std::visit(ToFirebaseValue(), value));
   Clients::Firebase::Analytics::LogEvent(EnumName(event), all);
 }
