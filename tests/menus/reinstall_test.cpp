@@ -23,7 +23,7 @@ using enum TorrikPowerupType;
 // A player whose progress is in the cloud starts again on a device that kept none of it.
 class Reinstall : public testing::Test {
  protected:
-  void ReachTheMap() { game.Play("until TITLE_SCREEN \n wait 3 \n tap startButton \n until LOCATION_VIEW \n wait 2"); }
+  void ReachTheMap() { game.Play("until LOCATION_VIEW \n wait 2"); }
   static SaveLoadManager& Save() { return *SaveLoadManager::Instance; }
   static PlayFabManager& Cloud() { return *PlayFabManager::Instance; }
   static std::shared_ptr<const TorrikInventoryItemAsset> Skin(const std::string& name) {
@@ -122,7 +122,7 @@ class ReinstallOnTheWire : public testing::Test {
     const std::lock_guard lock(mutex);
     return uploads.size();
   }
-  void ReachTheMap() { game.Play("until TITLE_SCREEN \n wait 3 \n tap startButton \n until LOCATION_VIEW \n wait 2"); }
+  void ReachTheMap() { game.Play("until LOCATION_VIEW \n wait 2"); }
   static SaveLoadManager& Save() { return *SaveLoadManager::Instance; }
   static PlayFabManager& Cloud() { return *PlayFabManager::Instance; }
   int CloudFeathers() {
