@@ -311,6 +311,33 @@ TEST_F(Widgets, PicturesAreRasterisedOnceAtTheSizeTheyAreDrawn) {
   EXPECT_FALSE(Sprite::FromBytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1broken", 30)));
 }
 
+TEST_F(Widgets, PicturesOffScreenAreKeptUpToAScreensWorth) {
+  for (const char* name : {"older.svg", "newer.svg"}) {
+    app.WriteContent(name, R"(<svg viewBox="0 0 10 10"><rect width="10" height="10" fill="red"/></svg>)");
+  }
+  Show(R"({"name": "older", "RectTransform": {"size": 1200}, "Image": {"sprite": "older.svg"}},
+          {"name": "newer", "RectTransform": {"size": 1200}, "Image": {"sprite": "newer.svg"}})");
+  std::weak_ptr<Texture> older, newer;
+  {
+    const DrawList list = Drawn();
+    ASSERT_EQ(list.batches.size(), 2u);
+    older = list.batches[0].texture;
+    newer = list.batches[1].texture;
+  }
+  const auto play = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      app.Step();
+      Drawn();
+    }
+  };
+  The<Image>("older").Object().SetActive(false);
+  play(5);
+  The<Image>("newer").Object().SetActive(false);
+  play(40);
+  EXPECT_TRUE(older.expired()) << "two pictures of this size are more than a screen holds";
+  EXPECT_FALSE(newer.expired()) << "the one last seen is kept";
+}
+
 TEST_F(Widgets, APartOfAPictureKeepsTheStyleOfItsRoot) {
   app.WriteContent(
       "half.svg",

@@ -1,5 +1,6 @@
 #include "engine/ui/picture_cache.h"
 
+#include "engine/app/app.h"
 #include "engine/core/time.h"
 
 namespace Engine {
@@ -8,7 +9,9 @@ namespace {
 constexpr int kFirstAtlasSide = 1024, kLargestSide = 4096;
 constexpr int kLargestInAtlas = 200;
 constexpr int kFramesBetweenAtlases = 120;  // one that fills sooner was too small
-constexpr float kSpareBytes = 24e6f;        // for large pictures that are not on screen
+// Large pictures that are off screen are kept up to about one screen's worth of pixels: enough to come back to the
+// screen just left, not so much that the menus seen on the way stay resident through a run.
+constexpr float kSpareScreens = 1;
 constexpr Rect kWhole{Vec2(0), Vec2(1)};
 
 bool IsOpaque(const Bitmap& bitmap) {
@@ -138,9 +141,11 @@ void PictureCache::Trim() {
     }
   }
   std::ranges::sort(idle, std::greater());
+  const Vec2 screen(Screen::Size());
+  const float spareBytes = kSpareScreens * screen.x * screen.y * 4;
   float kept = 0;
   for (const auto& [frame, bytes] : idle) {
-    if ((kept += bytes) <= kSpareBytes) continue;
+    if ((kept += bytes) <= spareBytes) continue;
     for (auto& [sprite, rasters] : pictures_) {
       std::erase_if(rasters.sizes, [&](const Raster& r) { return !r.inAtlas && r.usedInFrame <= frame; });
     }
