@@ -356,6 +356,27 @@ TEST_F(Widgets, AFullAtlasIsReplacedAndSoonHoldsTheWholeScreen) {
   EXPECT_TRUE(Drawn().batches.at(0).texture->TakePending().empty());
 }
 
+TEST(Atlas, OnASmallScreenIsHalfAsHighAndItsPlacesAreFoundByThatSize) {
+  TestApp app([](AppOptions&, Backends& backends) { backends.window = MakeNullWindow({540, 960}); });
+  app.WriteContent("red.svg", R"(<svg viewBox="0 0 10 6"><rect width="10" height="6" fill="red"/></svg>)");
+  app.Load(R"([{"Canvas": {}, "children": [{"RectTransform": {"size": [200, 120]}, "Image": {"sprite": "red.svg"}}]}])");
+  DrawList list;
+  Ui::Draw(list);
+  ASSERT_EQ(list.batches.size(), 1u);
+  Texture& atlas = *list.batches[0].texture;
+  EXPECT_EQ(atlas.Size(), Int2(1024, 512));
+
+  Vec2 low(1), high(0);
+  for (const DrawList::Vertex& vertex : list.vertices) {
+    low = glm::min(low, vertex.uv);
+    high = glm::max(high, vertex.uv);
+  }
+  const auto pending = atlas.TakePending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(glm::round(low * Vec2(atlas.Size())), Vec2(pending[0].topLeft));
+  EXPECT_EQ(glm::round((high - low) * Vec2(atlas.Size())), Vec2(pending[0].bitmap.width, pending[0].bitmap.height));
+}
+
 TEST(Backdrop, HidesTheWorldInAWindowOfAnyShape) {
   for (const Int2& size : {Int2(540, 960), Int2(432, 960), Int2(1280, 720), Int2(601, 803)}) {
     TestApp app([size](AppOptions&, Backends& backends) { backends.window = MakeNullWindow(size); });
