@@ -35,8 +35,10 @@ Int2 FirstAtlasSize() {
 
 void PictureCache::StartAtlas(int leastSide) {
   Int2 size = atlas_ ? atlas_->Size() : FirstAtlasSize();
-  if (atlas_ && Time::FrameCount() - atlasFrame_ < kFramesBetweenAtlases) {
-    size = size.x == size.y ? size * 2 : Int2(std::max(size.x, size.y));
+  if (atlas_ && size.x != size.y) {
+    size = Int2(std::max(size.x, size.y));  // the half-height one was too small for what is shown
+  } else if (atlas_ && Time::FrameCount() - atlasFrame_ < kFramesBetweenAtlases) {
+    size *= 2;
   }
   atlas_ = std::make_shared<Texture>(glm::max(glm::min(size, kLargestSide), leastSide));
   atlasFrame_ = Time::FrameCount();
