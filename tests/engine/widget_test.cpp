@@ -359,7 +359,8 @@ TEST_F(Widgets, AFullAtlasIsReplacedAndSoonHoldsTheWholeScreen) {
 TEST(Atlas, OnASmallScreenIsHalfAsHighAndItsPlacesAreFoundByThatSize) {
   TestApp app([](AppOptions&, Backends& backends) { backends.window = MakeNullWindow({540, 960}); });
   app.WriteContent("red.svg", R"(<svg viewBox="0 0 10 6"><rect width="10" height="6" fill="red"/></svg>)");
-  app.Load(R"([{"Canvas": {}, "children": [{"RectTransform": {"size": [200, 120]}, "Image": {"sprite": "red.svg"}}]}])");
+  app.Load(
+      R"([{"Canvas": {}, "children": [{"RectTransform": {"size": [200, 120]}, "Image": {"sprite": "red.svg"}}]}])");
   DrawList list;
   Ui::Draw(list);
   ASSERT_EQ(list.batches.size(), 1u);

@@ -27,7 +27,8 @@ bool Covers(const Rect& outer, const Rect& inner) { return inner.Intersection(ou
 // half-height one on a small screen.
 Int2 FirstAtlasSize() {
   const Int2 screen = Screen::Size();
-  const bool half = static_cast<float>(screen.x) * static_cast<float>(screen.y) <= kFirstAtlasSide * kFirstAtlasSide / 2;
+  const bool half =
+      static_cast<float>(screen.x) * static_cast<float>(screen.y) <= kFirstAtlasSide * kFirstAtlasSide / 2;
   return {kFirstAtlasSide, half ? kFirstAtlasSide / 2 : kFirstAtlasSide};
 }
 
