@@ -311,6 +311,33 @@ TEST_F(Widgets, PicturesAreRasterisedOnceAtTheSizeTheyAreDrawn) {
   EXPECT_FALSE(Sprite::FromBytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1broken", 30)));
 }
 
+TEST_F(Widgets, PicturesOffScreenAreKeptUpToAScreensWorth) {
+  for (const char* name : {"older.svg", "newer.svg"}) {
+    app.WriteContent(name, R"(<svg viewBox="0 0 10 10"><rect width="10" height="10" fill="red"/></svg>)");
+  }
+  Show(R"({"name": "older", "RectTransform": {"size": 1200}, "Image": {"sprite": "older.svg"}},
+          {"name": "newer", "RectTransform": {"size": 1200}, "Image": {"sprite": "newer.svg"}})");
+  std::weak_ptr<Texture> older, newer;
+  {
+    const DrawList list = Drawn();
+    ASSERT_EQ(list.batches.size(), 2u);
+    older = list.batches[0].texture;
+    newer = list.batches[1].texture;
+  }
+  const auto play = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      app.Step();
+      Drawn();
+    }
+  };
+  The<Image>("older").Object().SetActive(false);
+  play(5);
+  The<Image>("newer").Object().SetActive(false);
+  play(40);
+  EXPECT_TRUE(older.expired()) << "two pictures of this size are more than a screen holds";
+  EXPECT_FALSE(newer.expired()) << "the one last seen is kept";
+}
+
 TEST_F(Widgets, APartOfAPictureKeepsTheStyleOfItsRoot) {
   app.WriteContent(
       "half.svg",
@@ -327,6 +354,28 @@ TEST_F(Widgets, AFullAtlasIsReplacedAndSoonHoldsTheWholeScreen) {
   ASSERT_EQ(settled.batches.size(), 1u);
   settled.batches[0].texture->TakePending();
   EXPECT_TRUE(Drawn().batches.at(0).texture->TakePending().empty());
+}
+
+TEST(Atlas, OnASmallScreenIsHalfAsHighAndItsPlacesAreFoundByThatSize) {
+  TestApp app([](AppOptions&, Backends& backends) { backends.window = MakeNullWindow({540, 960}); });
+  app.WriteContent("red.svg", R"(<svg viewBox="0 0 10 6"><rect width="10" height="6" fill="red"/></svg>)");
+  app.Load(
+      R"([{"Canvas": {}, "children": [{"RectTransform": {"size": [200, 120]}, "Image": {"sprite": "red.svg"}}]}])");
+  DrawList list;
+  Ui::Draw(list);
+  ASSERT_EQ(list.batches.size(), 1u);
+  Texture& atlas = *list.batches[0].texture;
+  EXPECT_EQ(atlas.Size(), Int2(1024, 512));
+
+  Vec2 low(1), high(0);
+  for (const DrawList::Vertex& vertex : list.vertices) {
+    low = glm::min(low, vertex.uv);
+    high = glm::max(high, vertex.uv);
+  }
+  const auto pending = atlas.TakePending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(glm::round(low * Vec2(atlas.Size())), Vec2(pending[0].topLeft));
+  EXPECT_EQ(glm::round((high - low) * Vec2(atlas.Size())), Vec2(pending[0].bitmap.width, pending[0].bitmap.height));
 }
 
 TEST(Backdrop, HidesTheWorldInAWindowOfAnyShape) {

@@ -37,6 +37,17 @@ double PeakMegabytes() {
   return static_cast<double>(usage.ru_maxrss) * 1024 / 1e6;
 }
 
+// The resident peak since the last call: each environment's own, also when several run in one process.
+double ResidentPeakMegabytesSinceLastCall() {
+  double peak = 0;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) peak = std::stod(line.substr(6)) * 1024 / 1e6;
+  }
+  std::ofstream("/proc/self/clear_refs") << "5";  // starts the peak afresh from what is resident now
+  return peak;
+}
+
 double Percentile(std::vector<double> values, double share) {
   std::ranges::sort(values);
   return values.at(static_cast<size_t>(share * static_cast<double>(values.size() - 1)));
@@ -94,6 +105,7 @@ class Game {
 
 void Frame(benchmark::State& state, const std::string& environment) {
   for (auto _ : state) {
+    ResidentPeakMegabytesSinceLastCall();
     Game game(true);
     game.player.Start("endless " + environment);
     const auto times = game.Play(kFramesPerMinute);
@@ -101,6 +113,7 @@ void Frame(benchmark::State& state, const std::string& environment) {
     state.counters["p99_ms"] = Percentile(times, 0.99);
     state.counters["worst_ms"] = Percentile(times, 1);
     state.counters["process_peak_MB"] = PeakMegabytes();
+    state.counters["resident_peak_MB"] = ResidentPeakMegabytesSinceLastCall();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/picture_cache.h"
 
+#include "engine/app/app.h"
 #include "engine/core/time.h"
 
 namespace Engine {
@@ -8,7 +9,9 @@ namespace {
 constexpr int kFirstAtlasSide = 1024, kLargestSide = 4096;
 constexpr int kLargestInAtlas = 200;
 constexpr int kFramesBetweenAtlases = 120;  // one that fills sooner was too small
-constexpr float kSpareBytes = 24e6f;        // for large pictures that are not on screen
+// Large pictures that are off screen are kept up to about one screen's worth of pixels: enough to come back to the
+// screen just left, not so much that the menus seen on the way stay resident through a run.
+constexpr float kSpareScreens = 1;
 constexpr Rect kWhole{Vec2(0), Vec2(1)};
 
 bool IsOpaque(const Bitmap& bitmap) {
@@ -20,12 +23,25 @@ bool IsOpaque(const Bitmap& bitmap) {
 
 bool Covers(const Rect& outer, const Rect& inner) { return inner.Intersection(outer) == inner; }
 
+// The first atlas holds about as many pixels as the screen, since what it holds is drawn at the screen's scale: a
+// half-height one on a small screen.
+Int2 FirstAtlasSize() {
+  const Int2 screen = Screen::Size();
+  const bool half =
+      static_cast<float>(screen.x) * static_cast<float>(screen.y) <= kFirstAtlasSide * kFirstAtlasSide / 2;
+  return {kFirstAtlasSide, half ? kFirstAtlasSide / 2 : kFirstAtlasSide};
+}
+
 }  // namespace
 
 void PictureCache::StartAtlas(int leastSide) {
-  int side = atlas_ ? atlas_->Size().x : kFirstAtlasSide;
-  if (atlas_ && Time::FrameCount() - atlasFrame_ < kFramesBetweenAtlases) side *= 2;
-  atlas_ = std::make_shared<Texture>(Int2(std::max(std::min(side, kLargestSide), leastSide)));
+  Int2 size = atlas_ ? atlas_->Size() : FirstAtlasSize();
+  if (atlas_ && size.x != size.y) {
+    size = Int2(std::max(size.x, size.y));  // the half-height one was too small for what is shown
+  } else if (atlas_ && Time::FrameCount() - atlasFrame_ < kFramesBetweenAtlases) {
+    size *= 2;
+  }
+  atlas_ = std::make_shared<Texture>(glm::max(glm::min(size, kLargestSide), leastSide));
   atlasFrame_ = Time::FrameCount();
   shelves_.clear();
   stamps_.clear();
@@ -33,16 +49,21 @@ void PictureCache::StartAtlas(int leastSide) {
 }
 
 Region PictureCache::AddToAtlas(Bitmap bitmap) {
-  // A clear pixel lies between neighbours. Heights are rounded up so that shelves are shared.
-  const int width = bitmap.width + 1, height = (bitmap.height + 8) / 8 * 8;
+  // A clear pixel lies between neighbours. Heights are rounded up so that shelves are shared, and a shelf also takes
+  // what is one step lower, if no shelf of its own height has room.
+  constexpr int kStep = 8;
+  const int width = bitmap.width + 1, height = (bitmap.height + kStep) / kStep * kStep;
   const auto fitting = [&]() -> Shelf* {
     if (!atlas_) return nullptr;
-    const int side = atlas_->Size().x;
+    const Int2 size = atlas_->Size();
+    Shelf* best = nullptr;
     for (Shelf& shelf : shelves_) {
-      if (shelf.height == height && shelf.used + width <= side) return &shelf;
+      const bool fits = shelf.height >= height && shelf.height <= height + kStep && shelf.used + width <= size.x;
+      if (fits && (!best || shelf.height < best->height)) best = &shelf;
     }
+    if (best) return best;
     const int top = shelves_.empty() ? 1 : shelves_.back().top + shelves_.back().height;
-    return top + height <= side && width < side ? &shelves_.emplace_back(Shelf{top, height, 1}) : nullptr;
+    return top + height <= size.y && width < size.x ? &shelves_.emplace_back(Shelf{top, height, 1}) : nullptr;
   };
   Shelf* shelf = fitting();
   if (!shelf) {
@@ -50,10 +71,10 @@ Region PictureCache::AddToAtlas(Bitmap bitmap) {
     shelf = fitting();
   }
 
-  const Vec2 corner(shelf->used, shelf->top), pixels(bitmap.width, bitmap.height), side = atlas_->Size();
+  const Vec2 corner(shelf->used, shelf->top), pixels(bitmap.width, bitmap.height), size = atlas_->Size();
   shelf->used += width;
   if (!bitmap.pixels.empty()) atlas_->Write(corner, std::move(bitmap));
-  return {atlas_, {corner / side, (corner + pixels) / side}, pixels};
+  return {atlas_, {corner / size, (corner + pixels) / size}, pixels};
 }
 
 const Region& PictureCache::Stamp(uint64_t key, const std::function<Bitmap(Vec2&)>& make) {
@@ -138,9 +159,11 @@ void PictureCache::Trim() {
     }
   }
   std::ranges::sort(idle, std::greater());
+  const Vec2 screen(Screen::Size());
+  const float spareBytes = kSpareScreens * screen.x * screen.y * 4;
   float kept = 0;
   for (const auto& [frame, bytes] : idle) {
-    if ((kept += bytes) <= kSpareBytes) continue;
+    if ((kept += bytes) <= spareBytes) continue;
     for (auto& [sprite, rasters] : pictures_) {
       std::erase_if(rasters.sizes, [&](const Raster& r) { return !r.inAtlas && r.usedInFrame <= frame; });
     }

@@ -1,5 +1,6 @@
 // The pixels behind widgets. Glyphs, corners and small pictures share one atlas, so that most of a screen is one batch;
-// it starts afresh when full. Large pictures have textures of their own, dropped when long unused.
+// it starts afresh when full. Large pictures have textures of their own; of those off screen, the most recently shown
+// are kept up to about one screen's worth of pixels.
 #pragma once
 
 #include <functional>
