@@ -1,5 +1,7 @@
 // The game's speed and memory, measured on the real content at 540 x 960 with the self-playing runner at the keys.
-// A frame's time runs from its start until it is really drawn; the runner's own thinking is left out.
+// A frame's time runs from its start until it is really drawn; the runner's own thinking is left out. Beside it, the
+// processor time of the game's own thread shows how much of the frame goes to working it out and sending it, as against
+// waiting for a software renderer's drawing threads.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -29,6 +31,12 @@ double ResidentMegabytes() {
   double size = 0, resident = 0;
   std::ifstream("/proc/self/statm") >> size >> resident;
   return resident * static_cast<double>(getpagesize()) / 1e6;
+}
+
+double ThreadMilliseconds() {
+  timespec time{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+  return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
 }
 
 double PeakMegabytes() {
@@ -65,10 +73,12 @@ struct ScratchFolder {
 class StampingClock : public VirtualClock {
  public:
   Steady::time_point frameStart;
+  double threadStart = 0;
 
   void AwaitFrame(int rate) override {
     VirtualClock::AwaitFrame(rate);
     frameStart = Steady::now();
+    threadStart = ThreadMilliseconds();
   }
 };
 
@@ -76,13 +86,15 @@ class Game {
  public:
   explicit Game(bool drawn) : application_(Options(), MakeBackends(drawn)) { application_.Start(); }
 
-  // Plays that many frames of the run and gives the time of each.
-  std::vector<double> Play(int frames) {
+  // Plays that many frames of the run and gives the time of each, and, when asked, the main thread's processor time.
+  std::vector<double> Play(int frames, std::vector<double>* threadTimes = nullptr) {
     Backends& backends = application_.GetBackends();
     std::vector<double> times;
     for (int frame = 0; frame < frames; ++frame) {
       runner_.Step();
-      times.push_back(MillisecondsSince(static_cast<StampingClock&>(*backends.clock).frameStart));
+      const auto& clock = static_cast<StampingClock&>(*backends.clock);
+      times.push_back(MillisecondsSince(clock.frameStart));
+      if (threadTimes) threadTimes->push_back(ThreadMilliseconds() - clock.threadStart);
       if (Drive::Driver::State() == "GAME_OVER") throw Drive::DriveError("the run ended early");
     }
     return times;
@@ -108,12 +120,14 @@ void Frame(benchmark::State& state, const std::string& environment) {
     ResidentPeakMegabytesSinceLastCall();
     Game game(true);
     game.player.Start("endless " + environment);
-    const auto times = game.Play(kFramesPerMinute);
+    std::vector<double> threadTimes;
+    const auto times = game.Play(kFramesPerMinute, &threadTimes);
     state.counters["median_ms"] = Percentile(times, 0.5);
     state.counters["p99_ms"] = Percentile(times, 0.99);
     state.counters["worst_ms"] = Percentile(times, 1);
     state.counters["process_peak_MB"] = PeakMegabytes();
     state.counters["resident_peak_MB"] = ResidentPeakMegabytesSinceLastCall();
+    state.counters["main_thread_ms"] = Percentile(threadTimes, 0.5);
   }
 }
 
