@@ -153,9 +153,16 @@ class ReinstallOnTheWire : public testing::Test {
 TEST_F(ReinstallOnTheWire, NoUploadReachesTheBackEndBeforeTheCloudCopyWasTaken) {
   ASSERT_TRUE(WaitInRealTime(game, [] { return Cloud().IsLoggedInToPlayFab; }));
   ReachTheMap();
+  // The map's own download and the upload that follows it may still be on their way on a slow machine.
+  ASSERT_TRUE(WaitInRealTime(game, [] { return Save().HasCheckedCloudCopy(); }));
   Save().SetFeatherAmount(4321);
   Save().SetUpToDateSave(true);
-  ASSERT_TRUE(WaitInRealTime(game, [this] { return Uploads() == 1; }));
+  ASSERT_TRUE(WaitInRealTime(game, [this] {
+    const std::lock_guard lock(mutex);
+    return !uploads.empty() && uploads.back().feathers == 4321;
+  }));
+  ASSERT_EQ(CloudFeathers(), 4321);
+  const size_t sent = Uploads();
 
   Preferences::DeleteKey(SaveLoadManager::kSlotKey);
   Preferences::DeleteKey(SaveLoadManager::kCloudDigestKey);
@@ -182,10 +189,10 @@ TEST_F(ReinstallOnTheWire, NoUploadReachesTheBackEndBeforeTheCloudCopyWasTaken) 
     game.Step();
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
   }
-  EXPECT_EQ(Uploads(), 1u) << "the purchase went over the copy";
+  EXPECT_EQ(Uploads(), sent) << "the purchase went over the copy";
 
   game.Play("tap forest \n until LEVEL_SELECT \n wait 1 \n tap backButton \n until LOCATION_VIEW");
-  ASSERT_TRUE(WaitInRealTime(game, [this] { return Uploads() == 2; }));
+  ASSERT_TRUE(WaitInRealTime(game, [this, sent] { return Uploads() == sent + 1; }));
   EXPECT_EQ(uploads.back().feathers, 4321);
   EXPECT_EQ(Save().GetFeathers(), 4321);
   EXPECT_EQ(CloudFeathers(), 4321);
