@@ -27,8 +27,8 @@ class Listener {
 
   std::string Settings() const {
     Json settings = {{"standIn", false}};
-    for (const char* service : {"playFab", "functions", "byteBrew", "singular", "signIn", "probe", "clock",
-                                "geolocation"}) {
+    for (const char* service :
+         {"playFab", "functions", "byteBrew", "singular", "signIn", "probe", "clock", "geolocation"}) {
       settings[service]["address"] = server_.Address();
     }
     for (const char* address : {"installationsAddress", "remoteConfigAddress", "analyticsAddress"}) {

@@ -53,7 +53,8 @@ TEST(NewPlayer, WaitsOnTheTitleAndPlaysTheLongTutorialWhenTheRemoteSwitchesSaySo
     options.beforeFirstScene.push_back([] {
       Web::Route(std::string(Clients::kStandInAddress) + "/v1/projects/pellowin/namespaces/firebase:fetch",
                  [](const WebRequest&) {
-                   return WebReply{200, {{"Content-Type", "application/json"}},
+                   return WebReply{200,
+                                   {{"Content-Type", "application/json"}},
                                    R"({"state": "UPDATE", "entries": {"auto_splash_screen": "false",
                                        "short_tutorial": "false"}})"};
                  });

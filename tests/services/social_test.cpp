@@ -259,8 +259,7 @@ TEST_F(Pledge, WhenNoAuthorisationPageOpensNoPinIsAskedAndOnlyDecliningIsReporte
     game->Play("tap unlockShareButton");
     ASSERT_TRUE(WaitInRealTime(*game, [this] { return game->Shows("ERROR PROCESSING! PLEASE TRY AGAIN."); })) << name;
     if (first) game->Shot("unlock_no_page");
-    EXPECT_FALSE(game->Shows("WRONG PIN") || game->CanTap("confirmPinButton") || game->CanTap("pinInputField"))
-        << name;
+    EXPECT_FALSE(game->Shows("WRONG PIN") || game->CanTap("confirmPinButton") || game->CanTap("pinInputField")) << name;
     game->Play("tap closeProcessing \n expect Tell your friends \n tap closeUnlock \n wait 0.5");
     EXPECT_EQ(game->log.Count("error in authentication"), 1) << name;
     EXPECT_THAT(game->Desktop().opened, IsEmpty()) << name;

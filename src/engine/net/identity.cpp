@@ -90,7 +90,7 @@ const std::string& DeviceUniqueId() { return AppLocal<DeviceId>().text; }
 // this hash apart from any other that might one day be made of the same id.
 const std::string& DeviceAnalyticsId() {
   struct AnalyticsId {
-    std::string text = ToHex(Sha256("Pellowin analytics device\n" + DeviceUniqueId())).substr(0, 2 * kIdBytes);
+    std::string text = ToHex(Sha256("analytics device\n" + DeviceUniqueId())).substr(0, 2 * kIdBytes);
   };
   return AppLocal<AnalyticsId>().text;
 }

@@ -2,8 +2,8 @@
 #include <imgui.h>
 
 #include <cstring>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/backends/desktop.h"
 #include "engine/gui/gui.h"

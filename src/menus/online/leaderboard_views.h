@@ -61,7 +61,9 @@ class RankEntry : public Component {
   static bool IsPlayer(const Entry& entry);
   // The service answers with the player's own row at place 0 and the value 0 also when the player has no entry on
   // the board; `onBoard` false shows that row without a place.
-  static bool MayBeOffBoard(const Entry& entry) { return entry.Position == 0 && entry.StatValue == 0 && IsPlayer(entry); }
+  static bool MayBeOffBoard(const Entry& entry) {
+    return entry.Position == 0 && entry.StatValue == 0 && IsPlayer(entry);
+  }
   void SetupRankEntry(const Entry& entry, Tabs tab, bool onBoard = true);
   void SelectCurrentIcon(Tabs tab);
 

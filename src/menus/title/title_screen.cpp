@@ -98,9 +98,8 @@ bool TitleScreenState::StartsByItself() const {
 
 void TitleScreenState::SetupStart() {
   const bool useFirebase = UvroController().config->debugSettings->useFirebase;
-  bool startAtOnce = false;
+  const bool startAtOnce = StartsByItself();
   if (useFirebase) {
-    startAtOnce = RemoteConfig::GetBoolean(FirebaseManager::kAutoSplashScreen);
     Log::Info("Setting AutoScreen: {}", startAtOnce ? "True" : "False");
   } else {
     Log::Info("Attention: Not using Firebase");
