@@ -1,6 +1,9 @@
 #include "engine/app/application.h"
 
 #include <mutex>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/animation/animation.h"
 #include "engine/animation/camera_rig.h"
@@ -25,6 +28,14 @@ namespace Engine {
 namespace {
 
 Application* current = nullptr;
+
+// A scene change frees much of what the last scene and its loading held. The C library keeps such memory for itself
+// unless asked to give it back.
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 struct Lifecycle {
   bool focused = true, wantsFocus = true;
@@ -133,7 +144,7 @@ void Application::RunFrame() {
   ApplyLifecycleChanges();
   RunAll(TakePosted(), "work from another thread");
   Web::DeliverReplies();
-  world.FinishSceneChanges();
+  if (world.FinishSceneChanges()) GiveBackFreedMemory();
   world.StartNewComponents();
 
   while (Timekeeper::BeginFixedStep()) {

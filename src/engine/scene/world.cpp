@@ -261,7 +261,8 @@ Future<> World::QueueSceneChange(Action change) {
   return sceneChanges_.emplace_back(std::move(change), Future<>()).second;
 }
 
-void World::FinishSceneChanges() {
+bool World::FinishSceneChanges() {
+  const bool any = !sceneChanges_.empty();
   for (const auto& [change, done] : std::exchange(sceneChanges_, {})) {
     try {
       change();
@@ -271,6 +272,7 @@ void World::FinishSceneChanges() {
       done.Fail(std::current_exception());
     }
   }
+  return any;
 }
 
 void World::Clear() {

@@ -15,7 +15,7 @@ class World {
   World();
 
   // The phases of a frame.
-  void FinishSceneChanges();
+  bool FinishSceneChanges();  // whether there were any
   void StartNewComponents();
   void RunFixedStep();
   void RunFrame();
