@@ -169,9 +169,8 @@ class GlGpu : public Gpu {
   void DrawIntoTexture(Camera& camera, Texture& target) {
     Gl::Picture& picture = Gl::Picture::Bind(target, context_);
     Prepare(picture, target.Size(), Samples(4));
-    view_.Collect(camera);
     Clear(Color::Clear());
-    DrawView(true);
+    DrawView(camera, true);
     picture.surface->Resolve();
   }
 
@@ -190,9 +189,8 @@ class GlGpu : public Gpu {
     if (!warm_ && AnyMeshRenderer()) WarmUp();
     if (cameras.empty() || !cameras.front()->clears) Clear(Color::Black());
     for (Camera* camera : cameras) {
-      view_.Collect(*camera);
-      Clear(camera->clears ? std::optional(view_.clearColor.value_or(camera->clearColor).WithAlpha(1)) : std::nullopt);
-      DrawView(false);
+      Clear(camera->clears ? std::optional(camera->clearColor.WithAlpha(1)) : std::nullopt);
+      DrawView(*camera, false);
     }
     if (direct) return;
     world_->surface->Resolve();
@@ -226,8 +224,8 @@ class GlGpu : public Gpu {
     glEnable(GL_CULL_FACE);
   }
 
-  // Of the view just collected.
-  void DrawView(bool topRowFirst) {
+  void DrawView(Camera& camera, bool topRowFirst) {
+    view_.Collect(camera);
     uniforms_ = UniformsOf(view_, topRowFirst);
     topRowFirst_ = topRowFirst;
     BeginView(view_.instances);

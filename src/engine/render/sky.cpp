@@ -106,27 +106,22 @@ Color GradientAt(const Sky& sky, float elevation) {
   return Lerp(Lerp(sky.horizon, sky.Middle(), t / Sky::kMiddle), sky.zenith, (t - Sky::kMiddle) / (1 - Sky::kMiddle));
 }
 
-// Below the horizon the dome is one flat colour. Above it each ring of each sector is culled on its own, so that the
-// sectors beside and behind the camera are not drawn; ring by ring, those in view lie side by side.
-std::array<Sky::Layer, 2> Dome(const Sky& sky) {
+Sky::Layer Dome(const Sky& sky) {
   constexpr float kStep = 22.5f;
   const auto degrees = [&](float share) { return glm::degrees(std::atan(sky.ZenithSlope() * share)); };
   const std::array<float, 5> rings{-90, 0, degrees(Sky::kMiddle), degrees(1), 90};
   const std::array colors{sky.horizon, sky.horizon, sky.Middle(), sky.zenith, sky.zenith};
-  std::array<Painter, 2> painters;
-  for (size_t i = 0; i + 1 < rings.size(); ++i) {
-    Painter& painter = painters[i == 0 ? 0 : 1];
-    for (float x = -180; x < 180; x += kStep) {
-      painter.Part();
+  Painter painter;
+  for (float x = -180; x < 180; x += kStep) {
+    painter.Part();
+    for (size_t i = 0; i + 1 < rings.size(); ++i) {
       painter.Fan({{{x, rings[i]}, colors[i]},
                    {{x, rings[i + 1]}, colors[i + 1]},
                    {{x + kStep, rings[i + 1]}, colors[i + 1]},
                    {{x + kStep, rings[i]}, colors[i]}});
     }
   }
-  Sky::Layer below = painters[0].Finish();
-  below.belowHorizon = true;
-  return {std::move(below), painters[1].Finish()};
+  return painter.Finish();
 }
 
 Sky::Layer Stars(const Sky& sky, ScatterRandom& random) {
@@ -294,7 +289,7 @@ class RangePainter {
 const std::vector<Sky::Layer>& Sky::Layers() const {
   if (!layers_.empty()) return layers_;
   ScatterRandom random(static_cast<uint32_t>(seed));
-  for (Layer& half : Dome(*this)) layers_.push_back(std::move(half));
+  layers_.push_back(Dome(*this));
   if (stars > 0) layers_.push_back(Stars(*this, random));
   if (sun) layers_.push_back(SunDisc(*sun));
   if (clouds) layers_.push_back(CloudLayer(*this, random));

@@ -43,7 +43,6 @@ class Sky : public Asset {
   struct Layer {
     Mesh mesh;
     bool drifts = false;
-    bool belowHorizon = false;  // one flat colour, which a camera that clears can clear to instead
   };
 
   Color horizon{0.8f, 0.93f, 1}, zenith{0.2f, 0.55f, 0.95f};

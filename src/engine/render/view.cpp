@@ -169,10 +169,6 @@ class Collector {
     if (view_.sky || camera_.targetSize != Vec2()) return;  // a picture for a widget keeps its clear ground
     const Sky& sky = *(view_.sky = material.sky.get());
     for (const Sky::Layer& layer : sky.Layers()) {
-      if (layer.belowHorizon && camera_.clears) {
-        view_.clearColor = BelowHorizon(sky);
-        continue;
-      }
       const double drift = layer.drifts ? Time::Now() * sky.clouds->speed + material.textureOffset.x * 10.0 : 0;
       const Mat4 matrix = Compose(view_.eye, AngleAxis(static_cast<float>(std::fmod(drift, 360)), kUp), Vec3(1));
       const auto instance = static_cast<uint32_t>(view_.instances.size());
@@ -190,14 +186,6 @@ class Collector {
         }
       }
     }
-  }
-
-  // What the sky's shader makes of the horizon colour that its mesh holds in bytes, under the fog.
-  Color BelowHorizon(const Sky& sky) const {
-    const Color horizon = view_.fog.enabled ? view_.fog.color : sky.horizon;
-    const auto stored = [](float channel) { return std::round(Clamp01(channel) * 255) / 255; };
-    return {stored(sky.horizon.r) + horizon.r - sky.horizon.r, stored(sky.horizon.g) + horizon.g - sky.horizon.g,
-            stored(sky.horizon.b) + horizon.b - sky.horizon.b, 1};
   }
 
   View& view_;
@@ -224,7 +212,6 @@ void View::Collect(Camera& camera) {
   fog = SceneFog();
   fog.enabled &= onScreen && camera.fog;
   sky = nullptr;
-  clearColor.reset();
   instances.clear();
   solid.clear();
   skyLayers.clear();

@@ -33,8 +33,6 @@ struct View {
   Light light;
   Fog fog;
   const Sky* sky = nullptr;
-  // Where the camera clears, the sky below the horizon is not drawn but cleared to, in this colour.
-  std::optional<Color> clearColor;
 
   std::vector<Instance> instances;
   std::vector<Batch> solid, skyLayers, blended;  // drawn in this order
