@@ -1,7 +1,8 @@
 // The game's speed and memory, measured on the real content at 540 x 960 with the self-playing runner at the keys.
 // A frame's time runs from its start until it is really drawn; the runner's own thinking is left out. Beside it, the
 // processor time of the game's own thread shows how much of the frame goes to working it out and sending it, as against
-// waiting for a software renderer's drawing threads.
+// waiting for a software renderer's drawing threads; that of the whole process is the work of all its threads together,
+// which a busy machine disturbs less than the time.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -37,6 +38,16 @@ double ThreadMilliseconds() {
   timespec time{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
   return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+}
+
+// The processor time of all the process's threads, the software renderer's drawing threads among them.
+double ProcessMilliseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](timeval time) {
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+  };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 double PeakMegabytes() {
@@ -121,7 +132,9 @@ void Frame(benchmark::State& state, const std::string& environment) {
     Game game(true);
     game.player.Start("endless " + environment);
     std::vector<double> threadTimes;
+    const double processStart = ProcessMilliseconds();
     const auto times = game.Play(kFramesPerMinute, &threadTimes);
+    state.counters["process_cpu_ms"] = (ProcessMilliseconds() - processStart) / kFramesPerMinute;
     state.counters["median_ms"] = Percentile(times, 0.5);
     state.counters["p99_ms"] = Percentile(times, 0.99);
     state.counters["worst_ms"] = Percentile(times, 1);
