@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/settings.h"
+#include "engine/net/url.h"
 #include "support/test_app.h"
 
 namespace Testing {
@@ -44,7 +45,8 @@ TEST(Settings, AMisspeltOrUnknownNameIsRefusedWithItsPlace) {
 
 TEST(Settings, AnAddressThatIsSentSecretsIsRefusedUnlessItIsHttpsOrThisMachine) {
   TestApp app;
-  const std::vector<std::string> secure = {"cloud.address"};
+  const std::vector<std::string> names = {"cloud.address"};
+  const auto secure = [&](const Data& file) { Url::CheckSecureSettings(file, names); };
   const auto load = [&](std::string_view defaults, std::string_view address) {
     const Json overrides = {{"cloud", {{"address", address}}}};
     Settings::Load(Data::Parse(defaults, "settings.json"), Data(overrides, "mine.json"), secure);

@@ -17,6 +17,7 @@
 #include "engine/core/settings.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
+#include "engine/net/url.h"
 #include "engine/net/web.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/world.h"
@@ -100,7 +101,8 @@ Application::Application(AppOptions options, Backends backends)
   ResetAppLocals();
   RegisterEngineTypes();
   Assets::SetFolders(options_.contentFolders);
-  Settings::Load(Assets::ReadData("settings"), options_.settings, options_.secureAddresses);
+  Settings::Load(Assets::ReadData("settings"), options_.settings,
+                 [this](const Data& file) { Url::CheckSecureSettings(file, options_.secureAddresses); });
   Timekeeper::Attach(*backends_.clock);
   Random::SetLaunchSeed(options_.seed);
   Preferences::Open(options_.dataFolder / "preferences.json");

@@ -41,7 +41,7 @@ struct AppOptions {
   std::vector<std::filesystem::path> contentFolders;  // searched in order; the last is the game's
   std::filesystem::path dataFolder;
   Data settings;                             // laid over content/settings.json
-  std::vector<std::string> secureAddresses;  // settings that must hold https addresses: Settings::Load
+  std::vector<std::string> secureAddresses;  // settings that must hold https addresses: Url::CheckSecureSettings
   uint64_t seed = 0;
 
   std::string firstScene;  // none when empty

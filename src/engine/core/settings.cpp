@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/app_local.h"
-#include "engine/net/url.h"
 
 namespace Engine::Settings {
 namespace {
@@ -33,7 +32,10 @@ void CheckKnown(const Data& overrides, const Data& defaults) {
   }
 }
 
-Data At(Data at, std::string_view name) {
+}  // namespace
+
+Data In(const Data& file, std::string_view name) {
+  Data at = file;
   for (size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.')) {
     at = at[name.substr(0, dot)];
     name.remove_prefix(dot + 1);
@@ -41,21 +43,7 @@ Data At(Data at, std::string_view name) {
   return at[name];
 }
 
-// Checked before anything is sent: a mistyped scheme would otherwise send passwords and tickets in the clear.
-void CheckSecure(const Data& file, std::span<const std::string> names) {
-  for (const std::string& name : names) {
-    const Data address = At(file, name);
-    if (address.IsText() && !address.Text().empty() && !Url::IsSecure(address.Text())) {
-      address.Fail(
-          "keys or the player's data go there, so it must begin with https:// (plain http only to this "
-          "machine)");
-    }
-  }
-}
-
-}  // namespace
-
-Data Get(std::string_view name) { return At(AppLocal<Loaded>().root, name); }
+Data Get(std::string_view name) { return In(AppLocal<Loaded>().root, name); }
 
 std::string Text(std::string_view name, std::string_view fallback) {
   const Data value = Get(name);
@@ -67,13 +55,13 @@ std::string Secret(std::string_view name) {
   return value ? value : Text(name);
 }
 
-void Load(const Data& defaults, const Data& overrides, std::span<const std::string> secureAddresses) {
-  CheckSecure(defaults, secureAddresses);
+void Load(const Data& defaults, const Data& overrides, const std::function<void(const Data& file)>& check) {
+  if (check) check(defaults);
   Json merged = defaults.Raw();
   if (overrides) {
     if (!overrides.IsRecord()) overrides.Fail("expected a record in braces");
     CheckKnown(overrides, defaults);
-    CheckSecure(overrides, secureAddresses);
+    if (check) check(overrides);
     merged.merge_patch(overrides.Raw());
   }
   AppLocal<Loaded>().root = Data(std::move(merged), "settings");

@@ -2,7 +2,7 @@
 // name only settings that content/settings.json has. A name is a dotted path, such as "playFab.titleId".
 #pragma once
 
-#include <span>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +15,9 @@ std::string Text(std::string_view name, std::string_view fallback = {});
 // As Text, but the environment comes first: "twitter.consumerKey" is PELLOWIN_TWITTER_CONSUMER_KEY.
 std::string Secret(std::string_view name);
 
-// For Application. Each of `secureAddresses` names a setting that holds the address of a service that is sent keys or
-// the player's data: in either file it must be empty, https, or plain http to this machine (Url::IsSecure).
-void Load(const Data& defaults, const Data& overrides, std::span<const std::string> secureAddresses = {});
+Data In(const Data& file, std::string_view name);  // a dotted name in one file of settings
+
+// For Application. `check` sees each file before it is taken, the defaults first, and fails on what it refuses.
+void Load(const Data& defaults, const Data& overrides, const std::function<void(const Data& file)>& check = {});
 
 }  // namespace Engine::Settings

@@ -8,6 +8,7 @@
 #include <charconv>
 
 #include "engine/core/ascii.h"
+#include "engine/core/settings.h"
 
 namespace Engine::Url {
 
@@ -48,6 +49,17 @@ bool IsSecure(std::string_view address) {
   const std::string_view port = portAt == authority.npos ? "" : authority.substr(portAt + 1);
   return std::ranges::all_of(port, [](char c) { return c >= '0' && c <= '9'; }) &&
          IsLoopbackHost(authority.substr(0, portAt));
+}
+
+void CheckSecureSettings(const Data& file, std::span<const std::string> names) {
+  for (const std::string& name : names) {
+    const Data address = Settings::In(file, name);
+    if (address.IsText() && !address.Text().empty() && !IsSecure(address.Text())) {
+      address.Fail(
+          "keys or the player's data go there, so it must begin with https:// (plain http only to this "
+          "machine)");
+    }
+  }
 }
 
 std::string Encode(std::string_view text) {
