@@ -17,6 +17,9 @@ namespace {
 
 using Kind = Gl::Name::Kind;
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+// A software renderer only bins triangles as they are sent, and draws them on its own threads once it is flushed. Sent
+// in pieces of about this many, a frame is drawn while the rest of it is still being sent, instead of after.
+constexpr int kTrianglesPerFlush = 4000;
 
 enum class Shader { Model, Shiny, Textured, Shadow, Sky, Flat, FlatTextured, Count };
 
@@ -99,6 +102,7 @@ class GlGpu : public Gpu {
 
   void DrawFrame(Int2 screenSize) override {
     stats_ = {};
+    unflushed_ = 0;
     if (screenSize.x <= 0 || screenSize.y <= 0) return;
     const auto& vSyncCount = Graphics::Quality().vSyncCount;
     if (vSyncCount && std::exchange(vSyncCount_, vSyncCount) != vSyncCount) SDL_GL_SetSwapInterval(*vSyncCount);
@@ -265,8 +269,14 @@ class GlGpu : public Gpu {
     }
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                             Offset(batch.firstIndex * sizeof(uint32_t)), static_cast<GLsizei>(batch.instanceCount));
-    stats_.triangles += static_cast<int>(batch.indexCount / 3 * batch.instanceCount);
+    const auto triangles = static_cast<int>(batch.indexCount / 3 * batch.instanceCount);
+    stats_.triangles += triangles;
     ++stats_.drawCalls;
+    // A GPU draws alongside anyway, and a tiled one would pay for each flush by storing and reloading its tiles.
+    if (info_.software && (unflushed_ += triangles) >= kTrianglesPerFlush) {
+      glFlush();
+      unflushed_ = 0;
+    }
   }
 
   void Wear(const Material& material) {
@@ -342,6 +352,7 @@ class GlGpu : public Gpu {
   bool windowHasDepth_ = false;
   bool anisotropic_ = false;
   bool warm_ = false;
+  int unflushed_ = 0;  // triangles sent since the last flush
   std::optional<int> vSyncCount_;
   FrameStats stats_;
 
