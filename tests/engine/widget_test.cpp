@@ -338,6 +338,29 @@ TEST_F(Widgets, PicturesOffScreenAreKeptUpToAScreensWorth) {
   EXPECT_FALSE(newer.expired()) << "the one last seen is kept";
 }
 
+// Content pictures are not held in memory: each new size reads the file again.
+TEST_F(Widgets, APictureIsReadAgainForEachSizeAndIsLeftBlankIfItsFileChanged) {
+  const auto red = [](int side) {
+    Bitmap bitmap(side, side);
+    for (size_t i = 0; i < bitmap.pixels.size(); i += 4) bitmap.pixels[i] = bitmap.pixels[i + 3] = 255;
+    return bitmap;
+  };
+  app.WriteContent("red.svg", R"(<svg viewBox="0 0 4 4"><rect width="4" height="4" fill="red"/></svg>)");
+  app.WriteContent("red.png", Graphics::EncodePng(red(4)));
+  const auto vector = Assets::Load<Sprite>("red.svg"), photo = Assets::Load<Sprite>("red.png");
+  for (const auto& sprite : {vector, photo}) {
+    EXPECT_EQ(sprite->Rasterise({4, 4}).pixels, red(4).pixels);
+    EXPECT_EQ(sprite->Rasterise({2, 2}).pixels, red(2).pixels);
+  }
+
+  app.WriteContent("red.svg", R"(<svg width="4" height="4" viewBox="0 0 4 4"><rect width="4" height="4"/></svg>)");
+  app.WriteContent("red.png", Graphics::EncodePng(red(3)));
+  for (const auto& sprite : {vector, photo}) EXPECT_EQ(sprite->Rasterise({2, 2}).pixels, Bitmap(2, 2).pixels);
+  app.log.ExpectError("cannot be read again");
+  app.RemoveContent("red.png");
+  EXPECT_EQ(photo->Rasterise({2, 2}).pixels, Bitmap(2, 2).pixels);
+}
+
 TEST_F(Widgets, APartOfAPictureKeepsTheStyleOfItsRoot) {
   app.WriteContent(
       "half.svg",

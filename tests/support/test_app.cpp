@@ -100,6 +100,8 @@ void TestApp::WriteContent(const std::string& file, std::string_view bytes) {
   Files::Replace(content_.Path() / file, bytes);
 }
 
+void TestApp::RemoveContent(const std::string& file) { std::filesystem::remove(content_.Path() / file); }
+
 void TestApp::Press(Key key) {
   Input::Send({InputEvent::Type::KeyDown, key});
   Step();

@@ -65,6 +65,7 @@ class TestApp {
   SceneObject& Load(std::string_view objects, const std::string& sceneName = "Test");
   // Lays a file over the game's content, for this test.
   void WriteContent(const std::string& file, std::string_view bytes);
+  void RemoveContent(const std::string& file);  // one that was written so
 
   void Press(Key key);   // down for one frame, which it runs; up in the next
   void Tap(Vec2 pixel);  // runs the two frames

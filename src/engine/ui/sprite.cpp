@@ -5,6 +5,8 @@
 
 #include <charconv>
 
+#include "engine/core/log.h"
+
 namespace Engine {
 namespace {
 
@@ -92,6 +94,9 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
   if (!path.ends_with(".svg")) {
     auto sprite = FromBytes(std::move(bytes));
     if (!sprite) throw ContentError(path + ": not a PNG or JPEG picture");
+    sprite->path_ = path;
+    sprite->bytes_.clear();
+    sprite->bytes_.shrink_to_fit();
     return sprite;
   }
 
@@ -109,7 +114,7 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
   if (sprite->viewBox_.Empty()) throw ContentError(path + ": the picture has no size");
   sprite->size_ = sprite->viewBox_.Size();
   sprite->tagEnd_ = end;
-  sprite->bytes_ = std::move(bytes);
+  sprite->path_ = path;
   return sprite;
 }
 
@@ -131,19 +136,32 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, bo
   return sprite;
 }
 
+std::string Sprite::Bytes() const {
+  if (path_.empty()) return bytes_;
+  try {
+    return Assets::ReadBytes(path_);
+  } catch (const ContentError& failure) {
+    Log::Error("a picture cannot be read again, and is left blank: {}", failure.what());
+    return {};
+  }
+}
+
 Bitmap Sprite::Rasterise(Int2 box) const {
-  if (bytes_.empty()) return {};
+  if (path_.empty() && bytes_.empty()) return {};
   const Vec2 scale = Vec2(box) / size_;
   const Int2 size = glm::clamp(Int2(glm::round(size_ * std::min(scale.x, scale.y))), 1, kLongestSide);
   if (IsVector()) return RasterisePart({Vec2(0), Vec2(1)}, size);
-  Bitmap whole = Decode(bytes_);
-  return whole.pixels.empty() || size == Int2(size_) ? whole : Resample(whole, size);
+  Bitmap whole = Decode(Bytes());
+  if (Int2(whole.width, whole.height) != Int2(size_)) return Bitmap(size.x, size.y);  // changed since it was loaded
+  return size == Int2(size_) ? whole : Resample(whole, size);
 }
 
 Bitmap Sprite::RasterisePart(const Rect& part, Int2 pixels) const {
   const Vec2 corner = viewBox_.min + part.min * size_, extent = part.Size() * size_;
   // These attributes follow the file's own, and so override them.
-  std::string framed = bytes_;
+  std::string framed = Bytes();
+  const size_t tagEnd = framed.find('>', framed.find("<svg"));
+  if (tagEnd != tagEnd_) return Bitmap(pixels.x, pixels.y);  // the file has changed since it was loaded
   framed.insert(tagEnd_, fmt::format(R"( width="{}" height="{}" viewBox="{} {} {} {}" preserveAspectRatio="none")",
                                      pixels.x, pixels.y, corner.x, corner.y, extent.x, extent.y));
   Bitmap bitmap = Decode(framed, "SVG");

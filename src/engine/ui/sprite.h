@@ -1,4 +1,5 @@
-// A picture for widgets. A file is turned into pixels only when it is drawn, at the size it is drawn.
+// A picture for widgets. A file is turned into pixels only when it is drawn, at the size it is drawn; one from the
+// content is read again then, rather than held in memory for the rare new size.
 #pragma once
 
 #include <filesystem>
@@ -26,8 +27,11 @@ class Sprite : public Asset {
   bool LiveTextureIsOpaque() const { return opaque_; }
 
  private:
+  std::string Bytes() const;
+
   Vec2 size_{1, 1};
-  std::string bytes_;
+  std::string path_;   // of a content file
+  std::string bytes_;  // of a picture from outside
   Rect viewBox_;
   size_t tagEnd_ = 0;  // of an SVG file: where its opening tag ends
   std::shared_ptr<Texture> texture_;
