@@ -184,6 +184,7 @@ std::vector<SegmentContents::PathAndTransform> ReadPanelLines(const Data& lines,
                                                               float panelLength) {
   PanelReader reader{environment, panelLength};
   reader.Read(lines, {}, 0);
+  reader.contents.shrink_to_fit();  // every panel of a level stays loaded through its runs
   return std::move(reader.contents);
 }
 

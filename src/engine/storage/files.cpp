@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,6 +47,10 @@ std::optional<std::string> Files::Read(const fs::path& file) {
   if (in.descriptor < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
   if (in.descriptor < 0) Fail("read", file);
   std::string bytes;
+  // Read into its own size, so that what is kept of it holds no room to spare.
+  if (struct stat info{}; fstat(in.descriptor, &info) == 0 && info.st_size > 0) {
+    bytes.reserve(static_cast<size_t>(info.st_size));
+  }
   for (char block[16384];;) {
     const ssize_t count = read(in.descriptor, block, sizeof block);
     if (count == 0) return bytes;
