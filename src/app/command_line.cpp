@@ -39,4 +39,9 @@ Engine::AppOptions CommandLine::GameOptions() const {
   return options;
 }
 
+std::filesystem::path CommandLine::ProgramCache() {
+  const std::filesystem::path folder = Engine::DefaultCacheFolder("pellowin");
+  return folder.empty() ? folder : folder / "programs";
+}
+
 }  // namespace Uvro

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   try {
     Engine::AppOptions options = commandLine.GameOptions();
     options.seed = std::random_device()();
-    auto backends = Engine::Backends::Real({.title = options.name, .size = commandLine.size, .fullscreen = fullscreen});
+    auto backends = Engine::Backends::Real({.title = options.name, .size = commandLine.size, .fullscreen = fullscreen},
+                                           Uvro::CommandLine::ProgramCache());
     Engine::Application application(std::move(options), std::move(backends));
     application.GetBackends().window->SetIcon(Engine::Assets::Load<Engine::Sprite>(kIcon)->Rasterise({128, 128}));
     application.Start();

@@ -1,3 +1,4 @@
+#include "engine/net/identity.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_shapes.h"
 #include "engine/render/graphics.h"
@@ -59,9 +60,10 @@ class Rendering : public testing::Test {
     list.batches.push_back({.texture = std::move(texture), .clip = clip, .indexCount = 6});
   }
 
-  TestApp app{[](AppOptions&, Backends& backends) {
+  std::filesystem::path programCache;
+  TestApp app{[this](AppOptions&, Backends& backends) {
     backends.window = OpenWindow({.size = Int2(kSize), .offscreen = true});
-    backends.gpu = OpenGpu();
+    backends.gpu = OpenGpu(programCache);
   }};
   Camera& camera = Make<Camera>();
   const Rect screen{{}, Vec2(kSize)};
@@ -105,6 +107,40 @@ TEST_F(Rendering, LayersDistancesAndDetailDecideWhatIsDrawn) {
   camera.layerCullDistances[3] = 0;
   camera.layers = {1};
   EXPECT_EQ(Drawn().triangles, 0);
+}
+
+// Each start after the first loads the programs that it linked, unless one was damaged: that one is linked again.
+TEST_F(Rendering, LinkedProgramsAreKeptForTheNextStartAndADamagedOneIsLinkedAgain) {
+  namespace fs = std::filesystem;
+  const TempFolder cache;
+  programCache = cache.Path() / "programs";
+  const auto startAndDrawARedBox = [this] {
+    app.Relaunch();
+    auto& eye = Make<Camera>();
+    eye.fieldOfView = 90;
+    eye.clearColor = kBlue;
+    PutRedBox({0, 0, 10});
+    return Shows({50, 50}, kRed);
+  };
+  EXPECT_TRUE(startAndDrawARedBox());
+  std::vector<fs::path> kept(fs::directory_iterator(programCache), {});
+  std::ranges::sort(kept);
+  ASSERT_GE(kept.size(), 4u);
+
+  // Cut short, one byte changed, and whole but refused by the driver.
+  const std::string whole = *Files::Read(kept[1]);
+  const std::string refused = std::string(4, '\xff') + "not a program";
+  Files::Replace(kept[0], whole.substr(0, 40));
+  Files::Replace(kept[1], whole.substr(0, whole.size() - 1) + static_cast<char>(whole.back() ^ 1));
+  Files::Replace(kept[2], Sha256(refused) + refused);
+  const auto yesterday = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const fs::path& file : kept) fs::last_write_time(file, yesterday);
+
+  EXPECT_TRUE(startAndDrawARedBox());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(fs::last_write_time(kept[i]) == yesterday, i > 2) << kept[i];
+  }
+  EXPECT_EQ(Files::Read(kept[1])->size(), whole.size());
 }
 
 TEST_F(Rendering, CopiesAndCombinedMeshesTakeOneCall) {

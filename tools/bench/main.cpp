@@ -116,7 +116,8 @@ class Game {
  private:
   AppOptions Options() const { return Uvro::CommandLine{.dataFolder = folder_.path}.GameOptions(); }
   static Backends MakeBackends(bool drawn) {
-    Backends backends = (drawn ? Backends::Offscreen : Backends::Null)(Uvro::CommandLine().size);
+    const Int2 size = Uvro::CommandLine().size;
+    Backends backends = drawn ? Backends::Offscreen(size, Uvro::CommandLine::ProgramCache()) : Backends::Null(size);
     backends.clock = std::make_unique<StampingClock>();
     return backends;
   }
@@ -161,7 +162,8 @@ void StartToFirstFrame(benchmark::State& state) {
 
 [[noreturn]] void DrawFirstFrame(const char* dataFolder) {
   const Uvro::CommandLine commandLine{.dataFolder = dataFolder};
-  Application application(commandLine.GameOptions(), Backends::Real({.size = commandLine.size, .offscreen = true}));
+  Application application(commandLine.GameOptions(), Backends::Real({.size = commandLine.size, .offscreen = true},
+                                                                    Uvro::CommandLine::ProgramCache()));
   application.Start();
   application.RunFrame();
   std::_Exit(0);

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     if (!script) throw FileError("there is no script " + scriptFile);
     AppOptions options = commandLine.GameOptions();
     options.seed = seed;
-    Application application(std::move(options), (render ? Backends::Offscreen : Backends::Null)(commandLine.size));
+    Application application(std::move(options),
+                            render ? Backends::Offscreen(commandLine.size) : Backends::Null(commandLine.size));
     Drive::Driver driver(seed);
     application.Start();
     driver.Run(*script);

@@ -89,7 +89,7 @@ bool Rehearse(const Request& request, const std::filesystem::path& dataFolder) {
   options.dataFolder = dataFolder;
   options.seed = request.seed;
   const Int2 size{request.size.first, request.size.second};
-  Application application(std::move(options), (request.film.empty() ? Backends::Null : Backends::Offscreen)(size));
+  Application application(std::move(options), request.film.empty() ? Backends::Null(size) : Backends::Offscreen(size));
   Drive::Driver driver(request.seed);
   application.Start();
 

@@ -58,10 +58,10 @@ void RunAll(const std::vector<Action>& actions, std::string_view origin) {
 
 }  // namespace
 
-Backends Backends::Real(const WindowOptions& options) {
+Backends Backends::Real(const WindowOptions& options, const std::filesystem::path& programCache) {
   Backends backends;
   backends.window = OpenWindow(options);
-  backends.gpu = OpenGpu();
+  backends.gpu = OpenGpu(programCache);
   backends.audio = OpenAudioDevice();
   backends.clock = MakeSystemClock();
   backends.desktop = OpenDesktop();
@@ -80,10 +80,10 @@ Backends Backends::Null(Int2 screenSize) {
   return backends;
 }
 
-Backends Backends::Offscreen(Int2 screenSize) {
+Backends Backends::Offscreen(Int2 screenSize, const std::filesystem::path& programCache) {
   Backends backends = Null(screenSize);
   backends.window = OpenWindow({.size = screenSize, .offscreen = true});
-  backends.gpu = OpenGpu();
+  backends.gpu = OpenGpu(programCache);
   return backends;
 }
 

@@ -30,9 +30,10 @@ struct Backends {
   std::unique_ptr<Keyring> keyring = std::make_unique<NullKeyring>();
   std::unique_ptr<LocationService> location = std::make_unique<LocationService>();
 
-  static Backends Real(const WindowOptions& options);  // throws BackendError
-  static Backends Null(Int2 screenSize);               // virtual time; nothing is drawn, heard, sent or opened
-  static Backends Offscreen(Int2 screenSize);          // as Null, but really drawn
+  // The program cache is where the GPU keeps its linked shaders between starts: see OpenGpu.
+  static Backends Real(const WindowOptions& options, const std::filesystem::path& programCache = {});  // BackendError
+  static Backends Null(Int2 screenSize);  // virtual time; nothing is drawn, heard, sent or opened
+  static Backends Offscreen(Int2 screenSize, const std::filesystem::path& programCache = {});  // as Null, but drawn
 };
 
 struct AppOptions {

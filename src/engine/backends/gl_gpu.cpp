@@ -70,7 +70,7 @@ Gl::ViewUniforms UniformsOf(const View& view, bool topRowFirst) {
 
 class GlGpu : public Gpu {
  public:
-  GlGpu() {
+  explicit GlGpu(std::filesystem::path programCache) {
     info_ = {TextOf(GL_RENDERER), TextOf(GL_VENDOR), TextOf(GL_VERSION), NumberOf(GL_MAX_TEXTURE_SIZE),
              NumberOf(GL_MAX_DRAW_BUFFERS)};
     for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software"}) {
@@ -78,6 +78,7 @@ class GlGpu : public Gpu {
     }
     info_.memoryMegabytes = info_.software ? 256 : std::clamp(SDL_GetSystemRAM() / 4, 128, 4096);
     maxSamples_ = NumberOf(GL_MAX_SAMPLES);
+    if (NumberOf(GL_NUM_PROGRAM_BINARY_FORMATS) > 0) programCache_ = std::move(programCache);
     windowHasDepth_ = NumberOf(GL_DEPTH_BITS) >= 24;
     anisotropic_ = !info_.software && TextOf(GL_EXTENSIONS).find("texture_filter_anisotropic") != std::string::npos;
 
@@ -143,10 +144,10 @@ class GlGpu : public Gpu {
       if (shader == Shader::Shiny || shader == Shader::Textured) defines += "#define SHINY\n";
       if (shader == Shader::Textured || shader == Shader::FlatTextured) defines += "#define TEXTURED\n";
       if (shader == Shader::Shadow) defines += "#define SHADOW\n";
-      program.emplace(
-          context_, defines,
+      const std::string vertex =
           flat ? Gl::kFlatVertex
-               : std::string(Gl::kWorldInputs) + (shader == Shader::Sky ? Gl::kSkyVertex : Gl::kModelVertex));
+               : std::string(Gl::kWorldInputs) + (shader == Shader::Sky ? Gl::kSkyVertex : Gl::kModelVertex);
+      program.emplace(context_, defines, vertex, programCache_);
     }
     glUseProgram(program->name);
     return *program;
@@ -345,6 +346,7 @@ class GlGpu : public Gpu {
   Gl::Name flatVertices_{Kind::Buffer, context_};
   Gl::Name flatIndices_{Kind::Buffer, context_};
   std::array<std::optional<Gl::Program>, static_cast<size_t>(Shader::Count)> programs_;
+  std::filesystem::path programCache_;
   std::optional<Gl::Picture> world_;
 
   GpuInfo info_;
@@ -366,9 +368,9 @@ class GlGpu : public Gpu {
 
 }  // namespace
 
-std::unique_ptr<Gpu> OpenGpu() {
+std::unique_ptr<Gpu> OpenGpu(const std::filesystem::path& programCache) {
   if (TextOf(GL_VERSION).empty()) throw BackendError("there is no OpenGL ES context to draw in");
-  return std::make_unique<GlGpu>();
+  return std::make_unique<GlGpu>(programCache);
 }
 
 }  // namespace Engine

@@ -1,9 +1,15 @@
 #include "engine/backends/gl_objects.h"
 
+#include <fmt/core.h>
+
 #include <cstddef>
+#include <cstring>
 
 #include "engine/backends/gl_shaders.h"
 #include "engine/backends/window.h"
+#include "engine/core/log.h"
+#include "engine/net/identity.h"
+#include "engine/storage/files.h"
 
 namespace Engine::Gl {
 namespace {
@@ -23,6 +29,57 @@ void AttachShader(GLuint program, GLenum kind, const std::string& source) {
   glAttachShader(program, shader);
   glDeleteShader(shader);
   if (!compiled) throw BackendError(std::string("the graphics driver refuses a shader: ") + log);
+}
+
+// A stored program: the SHA-256 of the rest, the driver's format and its binary. One that is cut short or otherwise
+// damaged is never handed to the driver.
+constexpr size_t kDigest = 32, kFormat = sizeof(GLenum);
+
+// The renderer is part of the name, so that a home folder shared by machines keeps one program for each.
+std::filesystem::path CacheFile(const std::filesystem::path& cache, std::string_view vertex,
+                                std::string_view fragment) {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string key = fmt::format("{}\n{}\n{}", renderer ? renderer : "", vertex, fragment);
+  return cache / (ToHex(Sha256(key).substr(0, 16)) + ".program");
+}
+
+bool LoadProgram(GLuint program, const std::filesystem::path& file) {
+  std::optional<std::string> stored;
+  try {
+    stored = Files::Read(file);
+  } catch (const FileError&) {
+    return false;
+  }
+  if (!stored || stored->size() <= kDigest + kFormat) return false;
+  const std::string_view whole(*stored), body = whole.substr(kDigest);
+  if (Sha256(body) != whole.substr(0, kDigest)) return false;
+  GLenum format = 0;
+  std::memcpy(&format, body.data(), kFormat);
+  glProgramBinary(program, format, body.data() + kFormat, static_cast<GLsizei>(body.size() - kFormat));
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked) return true;
+  while (glGetError() != GL_NO_ERROR) {
+  }  // a format that this driver no longer knows: compiled afresh
+  return false;
+}
+
+void StoreProgram(GLuint program, const std::filesystem::path& file) {
+  GLint length = 0;
+  glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) return;
+  std::string body(kFormat + static_cast<size_t>(length), '\0');
+  GLenum format = 0;
+  GLsizei written = 0;
+  glGetProgramBinary(program, length, &written, &format, body.data() + kFormat);
+  if (written <= 0) return;
+  body.resize(kFormat + static_cast<size_t>(written));
+  std::memcpy(body.data(), &format, kFormat);
+  try {
+    Files::Replace(file, Sha256(body) + body);
+  } catch (const FileError& failure) {
+    Log::Warning("A shader program could not be kept for the next start: {}", failure.what());
+  }
 }
 
 void AttachStorage(GLuint buffer, GLenum attachment, GLenum format, Int2 size, int samples) {
@@ -56,14 +113,22 @@ Name::~Name() {
   }
 }
 
-Program::Program(const std::shared_ptr<Context>& context, const std::string& defines, const std::string& vertexSource)
+// A loaded program spares the driver its shader compiler, which holds several megabytes once it has run.
+Program::Program(const std::shared_ptr<Context>& context, const std::string& defines, const std::string& vertexSource,
+                 const std::filesystem::path& cache)
     : name(Name::Kind::Program, context) {
-  AttachShader(name, GL_VERTEX_SHADER, defines + vertexSource);
-  AttachShader(name, GL_FRAGMENT_SHADER, defines + kFragment);
-  glLinkProgram(name);
-  GLint linked = 0;
-  glGetProgramiv(name, GL_LINK_STATUS, &linked);
-  if (!linked) throw BackendError("the graphics driver cannot link a shader program");
+  const std::string vertex = defines + vertexSource, fragment = defines + kFragment;
+  const std::filesystem::path file = cache.empty() ? cache : CacheFile(cache, vertex, fragment);
+  if (file.empty() || !LoadProgram(name, file)) {
+    AttachShader(name, GL_VERTEX_SHADER, vertex);
+    AttachShader(name, GL_FRAGMENT_SHADER, fragment);
+    if (!file.empty()) glProgramParameteri(name, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    glLinkProgram(name);
+    GLint linked = 0;
+    glGetProgramiv(name, GL_LINK_STATUS, &linked);
+    if (!linked) throw BackendError("the graphics driver cannot link a shader program");
+    if (!file.empty()) StoreProgram(name, file);
+  }
   view = glGetUniformLocation(name, "uView");
   material = glGetUniformLocation(name, "uMaterial");
   sweeps = glGetUniformLocation(name, "uSweeps");

@@ -3,6 +3,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,7 +33,10 @@ class Name {
 };
 
 struct Program {
-  Program(const std::shared_ptr<Context>& context, const std::string& defines, const std::string& vertexSource);
+  // Loaded from the cache folder when it holds this program whole and the driver takes it; otherwise compiled and
+  // stored there. No folder, no cache.
+  Program(const std::shared_ptr<Context>& context, const std::string& defines, const std::string& vertexSource,
+          const std::filesystem::path& cache = {});
 
   Name name;
   GLint view, material, sweeps, scale;  // uniforms

@@ -1,6 +1,7 @@
 // Draws what the cameras see, and Graphics::Overlay over it.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/render/graphics.h"
@@ -18,8 +19,9 @@ class Gpu {
   virtual FrameStats Stats() const { return {}; }
 };
 
-// In the window's current context, which must outlive it. Throws BackendError.
-std::unique_ptr<Gpu> OpenGpu();
+// In the window's current context, which must outlive it. Throws BackendError. Linked shader programs are kept in
+// the cache folder, when one is named and the driver can hand them back, and a later start loads them from there.
+std::unique_ptr<Gpu> OpenGpu(const std::filesystem::path& programCache = {});
 std::unique_ptr<Gpu> MakeNullGpu();
 
 }  // namespace Engine

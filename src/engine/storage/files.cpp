@@ -92,6 +92,12 @@ fs::path DefaultDataFolder(std::string_view program) {
   return fs::path(home) / ".local/share" / program;
 }
 
+fs::path DefaultCacheFolder(std::string_view program) {
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/') return fs::path(cache) / program;
+  const char* home = std::getenv("HOME");
+  return home && *home == '/' ? fs::path(home) / ".cache" / program : fs::path();
+}
+
 // The folder itself is locked, which also works where nothing can be written.
 FolderLock::FolderLock(const fs::path& folder) {
   std::error_code error;

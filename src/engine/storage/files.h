@@ -23,7 +23,8 @@ std::filesystem::path SetAside(const std::filesystem::path& file);
 
 }  // namespace Files
 
-std::filesystem::path DefaultDataFolder(std::string_view program);  // by XDG
+std::filesystem::path DefaultDataFolder(std::string_view program);   // by XDG
+std::filesystem::path DefaultCacheFolder(std::string_view program);  // by XDG; none without a home folder
 
 // Keeps a second game out of a data folder for as long as it lives.
 class FolderLock {
