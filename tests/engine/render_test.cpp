@@ -143,6 +143,33 @@ TEST_F(Rendering, LinkedProgramsAreKeptForTheNextStartAndADamagedOneIsLinkedAgai
   EXPECT_EQ(Files::Read(kept[1])->size(), whole.size());
 }
 
+// Which also needs it again to append it: see the next test.
+TEST_F(Rendering, AModelsMeshIsLetGoOnceUploadedAndMadeAgainForANewContext) {
+  const auto model = Model::Parse(R"({"shapes": [{"box": 2, "color": "#f00", "emissive": 1}, {"ico": 1}]})");
+  const Mesh& mesh = model->GetMesh();
+  const auto bytes = [](const auto& items) {
+    return std::string(reinterpret_cast<const char*>(items.data()), items.size() * sizeof items[0]);
+  };
+  const std::string vertices = bytes(mesh.vertices), indices = bytes(mesh.indices);
+  const auto startAndDraw = [&] {
+    app.Relaunch();
+    auto& eye = Make<Camera>();
+    eye.fieldOfView = 90;
+    eye.clearColor = kBlue;
+    auto& box = Make<MeshRenderer>();
+    box.model = model;
+    box.Object().SetPosition({0, 0, 10});
+    return Shows({50, 50}, kRed);
+  };
+  ASSERT_FALSE(vertices.empty());
+  EXPECT_TRUE(startAndDraw());
+  EXPECT_TRUE(mesh.vertices.empty() && mesh.indices.empty());
+  EXPECT_TRUE(startAndDraw()) << "drawn in a new context";
+  mesh.Restore();
+  EXPECT_EQ(bytes(mesh.vertices), vertices);
+  EXPECT_EQ(bytes(mesh.indices), indices);
+}
+
 TEST_F(Rendering, CopiesAndCombinedMeshesTakeOneCall) {
   SceneObject& root = SceneObject::Create("root");
   root.SetPosition({0, 3, 0});

@@ -160,7 +160,11 @@ MeshBuffers::MeshBuffers(const std::shared_ptr<Context>& context, const Mesh& me
 
 const MeshBuffers& MeshBuffers::Of(const Mesh& mesh, const std::shared_ptr<Context>& context) {
   const auto* held = static_cast<const MeshBuffers*>(mesh.resident.get());
-  if (!held || held->layout.Lost()) mesh.resident = std::make_shared<MeshBuffers>(context, mesh);
+  if (!held || held->layout.Lost()) {
+    mesh.Restore();
+    mesh.resident = std::make_shared<MeshBuffers>(context, mesh);
+    mesh.Release();
+  }
   return *static_cast<const MeshBuffers*>(mesh.resident.get());
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -49,18 +50,25 @@ struct Mesh {
     float within = kAnyDistance;
   };
 
-  std::vector<Vertex> vertices;
-  std::vector<uint32_t> indices;  // a front face runs clockwise
+  // Empty while released: see Release.
+  mutable std::vector<Vertex> vertices;
+  mutable std::vector<uint32_t> indices;  // a front face runs clockwise
   std::vector<Part> parts;
   Bounds bounds;
   bool shines = false;
   uint32_t serial = NextSerial();          // orders the drawing, so that a frame repeats exactly
   mutable std::shared_ptr<void> resident;  // the GPU backend's copy
+  std::function<Mesh()> remake;            // makes the same mesh again, for one that may be released
 
   static uint32_t NextSerial();
   int TriangleCount() const;  // as seen from close by
   void Append(const Mesh& other, const Mat4& matrix);
   void GroupByPass();  // so that neighbouring parts can be drawn in one call
+
+  // A mesh that can be made again lets go of its vertices and indices once the GPU backend holds its own copy, and
+  // has them made again when it needs them: to append it, or to upload it again after a lost context.
+  void Release() const;
+  void Restore() const;  // after Release; nothing otherwise
 };
 
 }  // namespace Engine

@@ -122,6 +122,7 @@ class MeshBuilder {
     }
     const Vec3 size = mesh_.bounds.Size();
     const bool small = std::max(size.x, size.z) < kCellLength * 1.25f;
+    mesh_.indices.reserve(mesh_.indices.size() + total);
     for (const auto& [key, bucket] : buckets_) {
       const bool detailed = key.beyond > 0 || key.within < Mesh::kAnyDistance;
       const Mesh::Part* last = mesh_.parts.empty() ? nullptr : &mesh_.parts.back();

@@ -34,7 +34,23 @@ int Mesh::TriangleCount() const {
   return static_cast<int>(count / 3);
 }
 
+void Mesh::Release() const {
+  if (!remake) return;
+  std::vector<Vertex>().swap(vertices);
+  std::vector<uint32_t>().swap(indices);
+}
+
+void Mesh::Restore() const {
+  if (!vertices.empty() || !remake) return;
+  Mesh again = remake();
+  vertices = std::move(again.vertices);
+  indices = std::move(again.indices);
+}
+
 void Mesh::Append(const Mesh& other, const Mat4& matrix) {
+  Restore();
+  other.Restore();
+  remake = nullptr;  // it is another mesh now
   const auto firstVertex = static_cast<uint32_t>(vertices.size()), firstIndex = static_cast<uint32_t>(indices.size());
   const Mat3 turn = glm::transpose(glm::inverse(Mat3(matrix)));
   for (Vertex vertex : other.vertices) {
@@ -59,6 +75,8 @@ void Mesh::Append(const Mesh& other, const Mat4& matrix) {
 }
 
 void Mesh::GroupByPass() {
+  Restore();
+  remake = nullptr;
   std::ranges::sort(parts, {}, [](const Part& part) { return std::pair(part.pass, part.firstIndex); });
   const std::vector<uint32_t> before = std::exchange(indices, {});
   for (Part& part : parts) {
@@ -69,6 +87,13 @@ void Mesh::GroupByPass() {
 }
 
 namespace {
+
+// Building is repeatable, so that the mesh can be released once it is uploaded.
+Mesh MeshOf(const std::shared_ptr<const ShapeNode>& shapes, const Palette& replacements) {
+  Mesh mesh = BuildMesh(*shapes, replacements);
+  mesh.remake = [shapes, replacements] { return BuildMesh(*shapes, replacements); };
+  return mesh;
+}
 
 std::shared_ptr<Model> ModelOf(const Data& data) {
   auto model = std::make_shared<Model>();
@@ -84,7 +109,7 @@ std::shared_ptr<Model> Model::LoadFile(const std::string& path) { return ModelOf
 
 void Model::Read(const Data& data) {
   shapes_ = ReadShapeList(data);
-  mesh_ = BuildMesh(*shapes_, {});
+  mesh_ = MeshOf(shapes_, {});
   variants_.clear();
 }
 
@@ -93,7 +118,7 @@ const Mesh& Model::GetMesh(const Palette& replacements) const {
   for (const Variant& variant : variants_) {
     if (variant.replacements == replacements) return *variant.mesh;
   }
-  variants_.push_back({replacements, std::make_unique<Mesh>(BuildMesh(*shapes_, replacements))});
+  variants_.push_back({replacements, std::make_unique<Mesh>(MeshOf(shapes_, replacements))});
   return *variants_.back().mesh;
 }
 
