@@ -35,11 +35,15 @@ void AttachShader(GLuint program, GLenum kind, const std::string& source) {
 // damaged is never handed to the driver.
 constexpr size_t kDigest = 32, kFormat = sizeof(GLenum);
 
-// The renderer is part of the name, so that a home folder shared by machines keeps one program for each.
+// The renderer and the driver's version are part of the name: a home folder shared by machines keeps one program for
+// each, and a driver that is updated never sees the binaries of the one before.
 std::filesystem::path CacheFile(const std::filesystem::path& cache, std::string_view vertex,
                                 std::string_view fragment) {
-  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string key = fmt::format("{}\n{}\n{}", renderer ? renderer : "", vertex, fragment);
+  const auto text = [](GLenum name) {
+    const auto* value = reinterpret_cast<const char*>(glGetString(name));
+    return value ? value : "";
+  };
+  const std::string key = fmt::format("{}\n{}\n{}\n{}", text(GL_RENDERER), text(GL_VERSION), vertex, fragment);
   return cache / (ToHex(Sha256(key).substr(0, 16)) + ".program");
 }
 
