@@ -23,10 +23,7 @@ constexpr int kTrianglesPerFlush = 4000;
 
 enum class Shader { Model, Shiny, Textured, Shadow, Sky, Flat, FlatTextured, Count };
 
-std::string TextOf(GLenum name) {
-  const auto* text = reinterpret_cast<const char*>(glGetString(name));
-  return text ? text : "";
-}
+using Gl::TextOf;
 
 int NumberOf(GLenum name) {
   GLint number = 0;

@@ -39,11 +39,7 @@ constexpr size_t kDigest = 32, kFormat = sizeof(GLenum);
 // each, and a driver that is updated never sees the binaries of the one before.
 std::filesystem::path CacheFile(const std::filesystem::path& cache, std::string_view vertex,
                                 std::string_view fragment) {
-  const auto text = [](GLenum name) {
-    const auto* value = reinterpret_cast<const char*>(glGetString(name));
-    return value ? value : "";
-  };
-  const std::string key = fmt::format("{}\n{}\n{}\n{}", text(GL_RENDERER), text(GL_VERSION), vertex, fragment);
+  const std::string key = fmt::format("{}\n{}\n{}\n{}", TextOf(GL_RENDERER), TextOf(GL_VERSION), vertex, fragment);
   return cache / (ToHex(Sha256(key).substr(0, 16)) + ".program");
 }
 
@@ -93,6 +89,11 @@ void AttachStorage(GLuint buffer, GLenum attachment, GLenum format, Int2 size, i
 }
 
 }  // namespace
+
+std::string TextOf(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return text ? text : "";
+}
 
 Name::Name(Kind kind, const std::shared_ptr<Context>& context) : kind_(kind), context_(context) {
   switch (kind) {

@@ -12,6 +12,8 @@
 
 namespace Engine::Gl {
 
+std::string TextOf(GLenum name);  // of the current context: empty when it has none
+
 // Lives as long as the backend. An object that outlasts it went with its context, and is not freed again.
 struct Context {};
 
