@@ -56,6 +56,9 @@ TEST(Models, LongFacesAreCutForTheWorldCurve) {
     for (size_t corner = i; corner < i + 3; ++corner) triangle.Add(mesh.vertices[mesh.indices[corner]].position);
     EXPECT_LE(triangle.Size().z, 4.01f);
   }
+  // Neighbouring slices share their corners: each long side has two per cut, and each end four of its own.
+  EXPECT_EQ(mesh.indices.size(), 3u * (4 * 2 * 8 + 2 * 2));
+  EXPECT_EQ(mesh.vertices.size(), 4u * 2 * 9 + 2 * 4);
 }
 
 TEST(Models, IncludesAndMaterialsRecolourButAFilesOwnPaletteDoesNot) {

@@ -1,6 +1,7 @@
 // Turns a tree of shapes into a mesh: copies, colours, normals, cuts for the world curve, and parts for culling.
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -66,6 +67,13 @@ struct PartKey {
 struct Bucket {
   std::vector<uint32_t> indices;
   Bounds bounds;
+};
+
+using VertexBytes = std::array<char, sizeof(Mesh::Vertex)>;
+struct BytesHash {
+  size_t operator()(const VertexBytes& bytes) const {
+    return std::hash<std::string_view>()({bytes.data(), bytes.size()});
+  }
 };
 
 uint8_t ToByte(float value) { return static_cast<uint8_t>(Clamp01(value) * 255 + 0.5f); }
@@ -383,11 +391,11 @@ class MeshBuilder {
                           .uv = corner.uv};
       for (int axis = 0; axis < 3; ++axis) vertex.normal[axis] = static_cast<int8_t>(corner.normal[axis] * 127);
       for (int channel = 0; channel < 4; ++channel) vertex.color[channel] = ToByte(corner.color[channel]);
-      indices[i] = static_cast<uint32_t>(mesh_.vertices.size());
-      if (context.smooth) {
-        indices[i] =
-            shared_.try_emplace({reinterpret_cast<const char*>(&vertex), sizeof vertex}, indices[i]).first->second;
-      }
+      // A corner that another face of the shape already has, the same in every byte, is drawn once for both: the
+      // slices of a long face, and the triangles of a flat outline, are mostly such corners.
+      VertexBytes bytes;
+      std::memcpy(bytes.data(), &vertex, sizeof vertex);
+      indices[i] = shared_.try_emplace(bytes, static_cast<uint32_t>(mesh_.vertices.size())).first->second;
       if (indices[i] == mesh_.vertices.size()) mesh_.vertices.push_back(vertex);
       mesh_.shines |= vertex.shine > 0 && !surface.shadow;
       bounds.Add(corner.position);
@@ -407,7 +415,7 @@ class MeshBuilder {
   const Palette& replacements_;
   Mesh mesh_;
   std::map<PartKey, Bucket> buckets_;
-  std::unordered_map<std::string, uint32_t> shared_;  // the vertices of the smooth shape in hand, by their bytes
+  std::unordered_map<VertexBytes, uint32_t, BytesHash> shared_;  // the vertices of the shape in hand
   int visits_ = 0;
 };
 
