@@ -218,6 +218,10 @@ TEST_F(Rendering, TheSkyLiesBehindEverythingAndMeetsTheFog) {
   EXPECT_TRUE(Shows({50, 30}, Color::White()));
   SceneFog() = {true, kGreen, 50, 100};
   EXPECT_TRUE(Shows({50, 30}, kGreen));
+  // Below the horizon the clear gives the sky's colour; a camera that does not clear has the sky draw it.
+  camera.clears = false;
+  EXPECT_TRUE(Shows({50, 30}, kGreen));
+  EXPECT_TRUE(Shows({50, 5}, kGreen));
 }
 
 TEST_F(Rendering, TheOverlayIsClippedAndShowsACamerasTextureUpright) {

@@ -171,8 +171,9 @@ class GlGpu : public Gpu {
   void DrawIntoTexture(Camera& camera, Texture& target) {
     Gl::Picture& picture = Gl::Picture::Bind(target, context_);
     Prepare(picture, target.Size(), Samples(4));
+    view_.Collect(camera);
     Clear(Color::Clear());
-    DrawView(camera, true);
+    DrawView(true);
     picture.surface->Resolve();
   }
 
@@ -191,8 +192,9 @@ class GlGpu : public Gpu {
     if (!warm_ && AnyMeshRenderer()) WarmUp();
     if (cameras.empty() || !cameras.front()->clears) Clear(Color::Black());
     for (Camera* camera : cameras) {
-      Clear(camera->clears ? std::optional(camera->clearColor.WithAlpha(1)) : std::nullopt);
-      DrawView(*camera, false);
+      view_.Collect(*camera);
+      Clear(camera->clears ? std::optional(view_.ground.value_or(camera->clearColor.WithAlpha(1))) : std::nullopt);
+      DrawView(false);
     }
     if (direct) return;
     world_->surface->Resolve();
@@ -226,8 +228,8 @@ class GlGpu : public Gpu {
     glEnable(GL_CULL_FACE);
   }
 
-  void DrawView(Camera& camera, bool topRowFirst) {
-    view_.Collect(camera);
+  // Of the view just collected.
+  void DrawView(bool topRowFirst) {
     uniforms_ = UniformsOf(view_, topRowFirst);
     topRowFirst_ = topRowFirst;
     BeginView(view_.instances);

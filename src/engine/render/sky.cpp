@@ -1,6 +1,7 @@
 #include "engine/render/sky.h"
 
 #include <array>
+#include <span>
 
 #include "engine/render/scatter_random.h"
 
@@ -106,11 +107,9 @@ Color GradientAt(const Sky& sky, float elevation) {
   return Lerp(Lerp(sky.horizon, sky.Middle(), t / Sky::kMiddle), sky.zenith, (t - Sky::kMiddle) / (1 - Sky::kMiddle));
 }
 
-Sky::Layer Dome(const Sky& sky) {
+// From the elevations given, in bands whose colours blend from one ring to the next.
+Sky::Layer Bands(std::span<const float> rings, std::span<const Color> colors) {
   constexpr float kStep = 22.5f;
-  const auto degrees = [&](float share) { return glm::degrees(std::atan(sky.ZenithSlope() * share)); };
-  const std::array<float, 5> rings{-90, 0, degrees(Sky::kMiddle), degrees(1), 90};
-  const std::array colors{sky.horizon, sky.horizon, sky.Middle(), sky.zenith, sky.zenith};
   Painter painter;
   for (float x = -180; x < 180; x += kStep) {
     painter.Part();
@@ -122,6 +121,22 @@ Sky::Layer Dome(const Sky& sky) {
     }
   }
   return painter.Finish();
+}
+
+Sky::Layer Dome(const Sky& sky) {
+  const auto degrees = [&](float share) { return glm::degrees(std::atan(sky.ZenithSlope() * share)); };
+  const std::array<float, 4> rings{0, degrees(Sky::kMiddle), degrees(1), 90};
+  const std::array colors{sky.horizon, sky.Middle(), sky.zenith, sky.zenith};
+  return Bands(rings, colors);
+}
+
+// Mostly behind the ground, but seen where the world curve lowers it away.
+Sky::Layer BelowHorizon(const Sky& sky) {
+  const std::array<float, 2> rings{-90, 0};
+  const std::array colors{sky.horizon, sky.horizon};
+  Sky::Layer layer = Bands(rings, colors);
+  layer.belowHorizon = true;
+  return layer;
 }
 
 Sky::Layer Stars(const Sky& sky, ScatterRandom& random) {
@@ -289,6 +304,7 @@ class RangePainter {
 const std::vector<Sky::Layer>& Sky::Layers() const {
   if (!layers_.empty()) return layers_;
   ScatterRandom random(static_cast<uint32_t>(seed));
+  layers_.push_back(BelowHorizon(*this));
   layers_.push_back(Dome(*this));
   if (stars > 0) layers_.push_back(Stars(*this, random));
   if (sun) layers_.push_back(SunDisc(*sun));

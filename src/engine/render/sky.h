@@ -43,6 +43,8 @@ class Sky : public Asset {
   struct Layer {
     Mesh mesh;
     bool drifts = false;
+    // Of the one colour that the horizon takes: a camera that clears fills it by clearing, not by drawing it.
+    bool belowHorizon = false;
   };
 
   Color horizon{0.8f, 0.93f, 1}, zenith{0.2f, 0.55f, 0.95f};

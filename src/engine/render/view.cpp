@@ -169,6 +169,11 @@ class Collector {
     if (view_.sky || camera_.targetSize != Vec2()) return;  // a picture for a widget keeps its clear ground
     const Sky& sky = *(view_.sky = material.sky.get());
     for (const Sky::Layer& layer : sky.Layers()) {
+      if (layer.belowHorizon && camera_.clears) {
+        // The colour that drawing it would give: the horizon's, which the fog takes over.
+        view_.ground = (view_.fog.enabled ? view_.fog.color : sky.horizon).WithAlpha(1);
+        continue;
+      }
       const double drift = layer.drifts ? Time::Now() * sky.clouds->speed + material.textureOffset.x * 10.0 : 0;
       const Mat4 matrix = Compose(view_.eye, AngleAxis(static_cast<float>(std::fmod(drift, 360)), kUp), Vec3(1));
       const auto instance = static_cast<uint32_t>(view_.instances.size());
@@ -212,6 +217,7 @@ void View::Collect(Camera& camera) {
   fog = SceneFog();
   fog.enabled &= onScreen && camera.fog;
   sky = nullptr;
+  ground.reset();
   instances.clear();
   solid.clear();
   skyLayers.clear();

@@ -33,6 +33,7 @@ struct View {
   Light light;
   Fog fog;
   const Sky* sky = nullptr;
+  std::optional<Color> ground;  // to clear with, for a sky whose part below the horizon is left to the clear
 
   std::vector<Instance> instances;
   std::vector<Batch> solid, skyLayers, blended;  // drawn in this order
