@@ -172,7 +172,7 @@ class GlGpu : public Gpu {
     Gl::Picture& picture = Gl::Picture::Bind(target, context_);
     Prepare(picture, target.Size(), Samples(4));
     view_.Collect(camera);
-    Clear(Color::Clear());
+    Clear(view_.ground.value_or(Color::Clear()));
     DrawView(true);
     picture.surface->Resolve();
   }
