@@ -171,8 +171,10 @@ TEST_P(OverEitherWire, EveryOtherServiceAnswersAtTheStart) {
   for (const char* path : {"/mp/collect", "/api/v1/launch", "authTokens:generate"}) {
     EXPECT_TRUE(services.Wait([&] { return services.Requests(path).size() == 1; })) << path;
   }
-  EXPECT_TRUE(
-      std::ranges::any_of(services.Bodies("/v1/events"), [](const Json& body) { return body["name"] == "ftue"; }));
+  // The reporting service gets the event by a request of its own, which may come in after the others.
+  EXPECT_TRUE(services.Wait([&] {
+    return std::ranges::any_of(services.Bodies("/v1/events"), [](const Json& body) { return body["name"] == "ftue"; });
+  }));
 }
 
 TEST_P(OverEitherWire, ABadReplyGoesToTheErrorPathAndChangesNothing) {
