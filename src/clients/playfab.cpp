@@ -10,6 +10,8 @@ namespace Clients::PlayFab {
 
 namespace {
 
+constexpr std::string_view kSaveKey = "save";  // the cloud copy of the save slot
+
 PlayFabError UnreadableReply(std::string why) {
   return {.Error = "UnreadableReply",
           .ErrorMessage = "The service's answer could not be read.",
@@ -73,10 +75,15 @@ GetTitleDataResult ReadTitleData(const Data& data) {
   return result;
 }
 
+// The account's data was read only when the reply holds its record, even an empty one. Without it, or with a save
+// that has no text, the reply would pass for "there is no cloud copy", which is answered by uploading over it.
 GetUserDataResult ReadUserData(const Data& data) {
+  const Data stored = data["Data"];
+  if (!stored.IsRecord()) stored.Fail("a record is expected");
   GetUserDataResult result;
-  for (const auto& [key, record] : RecordOrAbsent(data["Data"]).Members()) {
-    result.Data[key].Value = TextOrEmpty(RecordOrAbsent(record)["Value"]);
+  for (const auto& [key, record] : stored.Members()) {
+    const Data value = RecordOrAbsent(record)["Value"];
+    result.Data[key].Value = key == kSaveKey ? value.Text() : TextOrEmpty(value);
   }
   return result;
 }

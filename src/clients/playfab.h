@@ -109,6 +109,7 @@ class Client : public Engine::Tracked {
   void ExecuteFunction(const std::string& name, OnResult<ExecuteFunctionResult> done, OnError failed);
 
   void GetTitleData(OnResult<GetTitleDataResult> done, OnError failed);
+  // A reply without the account's data, or whose "save" has no text, has failed: it says nothing of the cloud copy.
   void GetUserData(OnResult<GetUserDataResult> done, OnError failed);
   void UpdateUserData(const std::map<std::string, std::string>& data, OnResult<UpdateUserDataResult> done,
                       OnError failed);

@@ -112,6 +112,10 @@ class ReinstallOnTheWire : public testing::Test {
   WebReply Serve(const WebRequest& request) {
     const std::lock_guard lock(mutex);
     if (offline) return WebReply::Failed("no route to host");
+    if (userData && request.url.ends_with("/Client/GetUserData")) {
+      ++unreadReplies;
+      return WebReply{200, {}, fmt::format(R"({{"code": 200, "status": "OK", "data": {}}})", *userData)};
+    }
     if (request.url.ends_with("/Client/UpdateUserData")) {
       uploads.push_back(
           SaveSlotStructure::FromJson(Json::parse(request.body).at("Data").at("save").get<std::string>()));
@@ -121,6 +125,32 @@ class ReinstallOnTheWire : public testing::Test {
   size_t Uploads() {
     const std::lock_guard lock(mutex);
     return uploads.size();
+  }
+  size_t UnreadReplies() {
+    const std::lock_guard lock(mutex);
+    return unreadReplies;
+  }
+  void AnswerUserDataWith(std::optional<std::string> data) {
+    const std::lock_guard lock(mutex);
+    userData = std::move(data);
+  }
+  void WaitForAnythingOnItsWay() {  // a second of real time
+    for (int frame = 0; frame < 300; ++frame) {
+      game.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+  }
+  void KeepInTheCloud(int feathers) {
+    ASSERT_TRUE(WaitInRealTime(game, [] { return Cloud().IsLoggedInToPlayFab; }));
+    ReachTheMap();
+    // The map's own download and the upload that follows it may still be on their way on a slow machine.
+    ASSERT_TRUE(WaitInRealTime(game, [] { return Save().HasCheckedCloudCopy(); }));
+    Save().SetFeatherAmount(feathers);
+    Save().SetUpToDateSave(true);
+    ASSERT_TRUE(WaitInRealTime(game, [this, feathers] {
+      const std::lock_guard lock(mutex);
+      return !uploads.empty() && uploads.back().feathers == feathers;
+    }));
   }
   void ReachTheMap() { game.Play("until LOCATION_VIEW \n wait 2"); }
   static SaveLoadManager& Save() { return *SaveLoadManager::Instance; }
@@ -134,6 +164,8 @@ class ReinstallOnTheWire : public testing::Test {
 
   std::mutex mutex;
   bool offline = false;
+  std::optional<std::string> userData;  // the "data" of GetUserData's replies, in the back end's place
+  size_t unreadReplies = 0;             // replies so made
   std::vector<SaveSlotStructure> uploads;
   std::optional<Clients::Local::StandIn> standIn;
   LoopbackServer server{[this](const WebRequest& request) { return Serve(request); }};
@@ -151,16 +183,7 @@ class ReinstallOnTheWire : public testing::Test {
 };
 
 TEST_F(ReinstallOnTheWire, NoUploadReachesTheBackEndBeforeTheCloudCopyWasTaken) {
-  ASSERT_TRUE(WaitInRealTime(game, [] { return Cloud().IsLoggedInToPlayFab; }));
-  ReachTheMap();
-  // The map's own download and the upload that follows it may still be on their way on a slow machine.
-  ASSERT_TRUE(WaitInRealTime(game, [] { return Save().HasCheckedCloudCopy(); }));
-  Save().SetFeatherAmount(4321);
-  Save().SetUpToDateSave(true);
-  ASSERT_TRUE(WaitInRealTime(game, [this] {
-    const std::lock_guard lock(mutex);
-    return !uploads.empty() && uploads.back().feathers == 4321;
-  }));
+  ASSERT_NO_FATAL_FAILURE(KeepInTheCloud(4321));
   ASSERT_EQ(CloudFeathers(), 4321);
   const size_t sent = Uploads();
 
@@ -185,10 +208,7 @@ TEST_F(ReinstallOnTheWire, NoUploadReachesTheBackEndBeforeTheCloudCopyWasTaken) 
   Save().SetFeatherAmount(120);
   Save().AddBoughtPowerupAmount(OneUp, 1);  // as the shop buys
   Save().SetUpToDateSave(true);
-  for (int frame = 0; frame < 300; ++frame) {  // a second of real time, for anything on its way
-    game.Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-  }
+  WaitForAnythingOnItsWay();
   EXPECT_EQ(Uploads(), sent) << "the purchase went over the copy";
 
   game.Play("tap forest \n until LEVEL_SELECT \n wait 1 \n tap backButton \n until LOCATION_VIEW");
@@ -196,6 +216,39 @@ TEST_F(ReinstallOnTheWire, NoUploadReachesTheBackEndBeforeTheCloudCopyWasTaken) 
   EXPECT_EQ(uploads.back().feathers, 4321);
   EXPECT_EQ(Save().GetFeathers(), 4321);
   EXPECT_EQ(CloudFeathers(), 4321);
+}
+
+TEST_F(ReinstallOnTheWire, AReplyThatSaysNothingOfTheCloudCopyUploadsNothingOverIt) {
+  ASSERT_NO_FATAL_FAILURE(KeepInTheCloud(788));
+  const size_t sent = Uploads();
+
+  Preferences::DeleteKey(SaveLoadManager::kSlotKey);
+  Preferences::DeleteKey(SaveLoadManager::kCloudDigestKey);
+  AnswerUserDataWith(R"({"DataVersion": 4})");
+  game.Relaunch();
+  ASSERT_TRUE(WaitInRealTime(game, [] { return Cloud().IsLoggedInToPlayFab; }));
+  ReachTheMap();
+  ASSERT_TRUE(WaitInRealTime(game, [this] { return UnreadReplies() == 1; }));
+  WaitForAnythingOnItsWay();
+  ASSERT_EQ(Uploads(), sent) << "the new slot went over the copy";
+
+  // Without the account's data, and with a save that has no text.
+  for (const char* data : {R"({"DataVersion": 4})", R"({"Data": {"save": {"LastUpdated": "2026-12-30T01:00:00Z"}}})"}) {
+    AnswerUserDataWith(data);
+    const size_t asked = UnreadReplies();
+    game.Play("tap forest \n until LEVEL_SELECT \n wait 1 \n tap backButton \n until LOCATION_VIEW");
+    ASSERT_TRUE(WaitInRealTime(game, [&] { return UnreadReplies() > asked; })) << data;
+    Save().SetUpToDateSave(true);  // as the shop does after a purchase
+    WaitForAnythingOnItsWay();
+    EXPECT_EQ(Uploads(), sent) << "the new slot went over the copy: " << data;
+    EXPECT_EQ(Save().GetFeathers(), 0);
+  }
+
+  AnswerUserDataWith(std::nullopt);
+  game.Play("tap forest \n until LEVEL_SELECT \n wait 1 \n tap backButton \n until LOCATION_VIEW");
+  ASSERT_TRUE(WaitInRealTime(game, [this, sent] { return Uploads() == sent + 1; }));
+  EXPECT_EQ(uploads.back().feathers, 788) << "the held upload goes with the copy";
+  EXPECT_EQ(Save().GetFeathers(), 788);
 }
 
 }  // namespace

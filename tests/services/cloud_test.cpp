@@ -205,10 +205,23 @@ TEST_P(OverEitherWire, ABadReplyGoesToTheErrorPathAndChangesNothing) {
   }
   EXPECT_EQ(ASK(GetAccountInfoResult, Cloud(), GetAccountInfo).result->AccountInfo.PlayFabId, id);
 
-  for (const char* body : {R"({"code": 200, "data": {"Data": {"save": "bare"}}})", R"({"code": 200})"}) {
-    services.Answer("GetUserData", WebReply{200, {}, body});
-    EXPECT_TRUE(ASK(GetUserDataResult, Cloud(), GetPlayerTitleData).error) << body;
+  // Each of these would otherwise read as an account without a cloud copy, which the game answers by uploading.
+  const char* const unread[] = {R"({"Data": {"save": "bare"}})",
+                                R"({})",
+                                R"({"Data": null})",
+                                R"({"Data": []})",
+                                R"({"Data": {"save": {}}})",
+                                R"({"Data": {"save": {"Value": null, "LastUpdated": "x"}}})",
+                                R"({"Data": {"save": {"Value": 788}}})"};
+  for (const char* data : unread) {
+    services.Answer("GetUserData", WebReply{200, {}, fmt::format(R"({{"code": 200, "data": {}}})", data)});
+    EXPECT_EQ(ASK(GetUserDataResult, Cloud(), GetPlayerTitleData).ErrorName(), "UnreadableReply") << data;
   }
+  services.Answer("GetUserData", WebReply{200, {}, R"({"code": 200, "data": {"Data": {"other": {}}}})"});
+  EXPECT_EQ(ASK(GetUserDataResult, Cloud(), GetPlayerTitleData).result->Data.at("other").Value, "")
+      << "only the save must have a text";
+  services.Answer("GetUserData", WebReply{200, {}, R"({"code": 200})"});
+  EXPECT_TRUE(ASK(GetUserDataResult, Cloud(), GetPlayerTitleData).error);
   services.Answer("ExecuteFunction",
                   WebReply{200, {}, R"({"code": 200, "data": {"Error": {"Error": "Crashed", "Message": "No."}}})"});
   EXPECT_EQ(ASK(EmptyResult, Cloud(), DeleteMasterPlayerAccount).ErrorName(), "Crashed");
