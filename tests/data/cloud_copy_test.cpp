@@ -136,14 +136,27 @@ TEST_F(CloudCopyTest, AnUploadWaitsForTheDownloadAndThenCarriesWhatItLeft) {
   EXPECT_EQ(cloudFeathers(), 901);
 }
 
-TEST_F(CloudCopyTest, ACopyThatDoesNotParseChangesNothing) {
-  app.log.ExpectError("The downloaded save cannot be read");
+TEST_F(CloudCopyTest, ACopyThatDoesNotParseChangesNothingAndIsReportedOnce) {
+  constexpr const char* kReport = "The downloaded save cannot be read, so the local one stays, and is not uploaded";
+  app.log.ExpectError(kReport);
   Slot().SetFeatherAmount(70);
   const std::string before = StoredSlot();
-  UploadFromAnotherDevice(R"({"feathers": 1, "powerupSaves": 3})");
-  DownloadAtLaunch();
+  const std::string unreadable = R"({"feathers": 1, "powerupSaves": 3})";
+  UploadFromAnotherDevice(unreadable);
+  for (int entry = 0; entry < 3; ++entry) {  // as at each entry to the map
+    DownloadAtLaunch();
+    Slot().SetUpToDateSave(true);
+    app.Step(10);
+  }
   EXPECT_EQ(StoredSlot(), before);
+  EXPECT_EQ(CloudCopy(), unreadable) << "uploads are held";
   EXPECT_FALSE(Preferences::HasKey(SaveLoadManager::kCloudDigestKey));
+  EXPECT_EQ(app.log.Count(kReport), 1);
+  EXPECT_EQ(app.log.Count("powerupSaves"), 1) << "the line says why";
+
+  UploadFromAnotherDevice(R"({"feathers": "many"})");
+  DownloadAtLaunch();
+  EXPECT_EQ(app.log.Count(kReport), 2) << "another copy is another fault";
 }
 
 }  // namespace

@@ -234,6 +234,23 @@ TEST_F(Maps, NothingIsUploadedOverACloudCopyThatWasNeverSeen) {
   Answer("UpdateUserData", {});
 }
 
+TEST_F(Maps, EachFailedDownloadAtTheMapSaysWhyInOneLine) {
+  ReachTitle();
+  for (const char* call : {"GetTitleData", "GetUserData"}) {
+    Answer(call, [](const auto&) { return WebReply::Failed("no route to host"); });
+  }
+  ReachIsland();
+  EnterZone("forest");
+  game.Play("tap backButton \n until LOCATION_VIEW \n wait 1");
+  EXPECT_EQ(game.log.Count("The title data could not be downloaded, so the prices stay as they were: "
+                           "/Client/GetTitleData: ConnectionError: no route to host"),
+            2);
+  EXPECT_EQ(game.log.Count("The cloud copy of the save could not be downloaded, so the local one stays: "
+                           "/Client/GetUserData: ConnectionError: no route to host"),
+            2);
+  EXPECT_EQ(game.log.Count("could not be downloaded"), 4);
+}
+
 TEST_F(Maps, BadTitleDataIsUsedUpToTheFault) {
   game.log.ExpectError("The title data cannot be used");
   ReachIsland();

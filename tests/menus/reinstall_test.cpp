@@ -232,15 +232,20 @@ TEST_F(ReinstallOnTheWire, AReplyThatSaysNothingOfTheCloudCopyUploadsNothingOver
   WaitForAnythingOnItsWay();
   ASSERT_EQ(Uploads(), sent) << "the new slot went over the copy";
 
+  constexpr const char* kFailed =
+      "The cloud copy of the save could not be downloaded, so the local one stays: "
+      "/Client/GetUserData: UnreadableReply";
   // Without the account's data, and with a save that has no text.
   for (const char* data : {R"({"DataVersion": 4})", R"({"Data": {"save": {"LastUpdated": "2026-12-30T01:00:00Z"}}})"}) {
     AnswerUserDataWith(data);
     const size_t asked = UnreadReplies();
+    const int warned = game.log.Count(kFailed);
     game.Play("tap forest \n until LEVEL_SELECT \n wait 1 \n tap backButton \n until LOCATION_VIEW");
     ASSERT_TRUE(WaitInRealTime(game, [&] { return UnreadReplies() > asked; })) << data;
     Save().SetUpToDateSave(true);  // as the shop does after a purchase
     WaitForAnythingOnItsWay();
     EXPECT_EQ(Uploads(), sent) << "the new slot went over the copy: " << data;
+    EXPECT_EQ(game.log.Count(kFailed), warned + 1) << "one line for each failed download";
     EXPECT_EQ(Save().GetFeathers(), 0);
   }
 

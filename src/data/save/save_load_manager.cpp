@@ -108,14 +108,21 @@ void SaveLoadManager::SetUpToDateSave(bool pUpload) {
 }
 
 bool SaveLoadManager::SetUpToDateSave(const std::string& pSerializedString) {
-  try {
-    currentSave = SaveSlotStructure::FromJson(pSerializedString);
-  } catch (const ContentError& error) {
-    Log::Error("The downloaded save cannot be read, so the local one stays: {}", error.what());
+  if (const auto problem = ReplaceSlot(pSerializedString)) {
+    Log::Error("The downloaded save cannot be read, so the local one stays: {}", *problem);
     return false;
   }
-  SetUpToDateSave(false);
   return true;
+}
+
+std::optional<std::string> SaveLoadManager::ReplaceSlot(const std::string& text) {
+  try {
+    currentSave = SaveSlotStructure::FromJson(text);
+  } catch (const ContentError& error) {
+    return error.what();
+  }
+  SetUpToDateSave(false);
+  return std::nullopt;
 }
 
 SaveSlotStructure& SaveLoadManager::Slot(bool reload) {
@@ -174,16 +181,23 @@ void SaveLoadManager::SetSaveFromPlayFab(const GetUserDataResult& result) { Take
 void SaveLoadManager::SetSaveFromLaunchDownload(const GetUserDataResult& result) { TakeCloudCopy(result, true); }
 
 // A copy that does not parse leaves the slot as it was, and uploads held, so that nothing goes over what it holds.
+// That is said once for each such copy, however often it comes again.
 void SaveLoadManager::TakeCloudCopy(const GetUserDataResult& result, bool keepLocalWhenKnown) {
   const auto copy = result.Data.find(kCloudKey);
   const std::string digest = copy == result.Data.end() ? "" : CloudDigest(copy->second.Value);
   if (digest.empty() || (keepLocalWhenKnown && digest == Preferences::GetString(kCloudDigestKey))) {
     checkedAccount_ = PlayFabManager::Instance->SessionPlayerId();
     GetUpToDateSave(true);
-  } else if (SetUpToDateSave(copy->second.Value)) {
-    Preferences::SetString(kCloudDigestKey, digest);
-    checkedAccount_ = PlayFabManager::Instance->SessionPlayerId();
-    if (uploadHeld_) Upload();
+  } else if (digest != unreadableCopy_) {
+    if (const auto problem = ReplaceSlot(copy->second.Value)) {
+      unreadableCopy_ = digest;
+      Log::Error("The downloaded save cannot be read, so the local one stays, and is not uploaded over it: {}",
+                 *problem);
+    } else {
+      Preferences::SetString(kCloudDigestKey, digest);
+      checkedAccount_ = PlayFabManager::Instance->SessionPlayerId();
+      if (uploadHeld_) Upload();
+    }
   }
   resourcesBlackboard().Broadcast(UpdateFeathersAndRimuMsg{});
 }

@@ -38,7 +38,8 @@ class SaveLoadManager : public Component {
   //
   // No upload goes to an account before this launch has taken or checked that account's copy, or it could put a new
   // slot over progress that was never seen here. Until then an upload is held; once a download's answer has been
-  // taken, the held upload goes with the slot as the answer left it. A failed download keeps it held until the next.
+  // taken, the held upload goes with the slot as the answer left it. A failed download, or a copy that does not parse,
+  // keeps it held until the next.
   void GetSaveFromPlayfab();                                 // downloads, then SetSaveFromPlayFab
   void SetSaveFromPlayFab(const GetUserDataResult& result);  // the cloud copy replaces the slot
   // For the once-per-launch download. A copy that this device already knows is older than the local slot, which is
@@ -83,6 +84,7 @@ class SaveLoadManager : public Component {
  private:
   SaveSlotStructure& Slot(bool reload = false);  // loads it when nothing has yet
   SaveSlotStructure LoadSlot();
+  std::optional<std::string> ReplaceSlot(const std::string& text);  // why the text does not parse, if it does not
   void Upload();
   void TakeCloudCopy(const GetUserDataResult& result, bool keepLocalWhenKnown);
   bool IsStillLoggedInAs(const std::string& account) const;
@@ -93,6 +95,7 @@ class SaveLoadManager : public Component {
   std::string checkedAccount_;      // whose cloud copy this launch has taken or checked
   std::string downloadingAccount_;  // whose copy is being downloaded for the launch rule, if any
   bool uploadHeld_ = false;
+  std::string unreadableCopy_;  // the digest of the last cloud copy that did not parse
 
   // What was last written, so that a reload need not parse it again.
   std::string writtenText_;

@@ -34,6 +34,13 @@ const std::string& TitleText(const GetTitleDataResult& title, const std::string&
   return found->second;
 }
 
+// Why a request failed, with the details that say which part of a reply was wrong.
+std::string OneLine(const PlayFabError& error) {
+  std::string report = error.FullReport();
+  for (size_t at = report.find('\n'); at != std::string::npos; at = report.find('\n', at)) report.replace(at, 1, "; ");
+  return report;
+}
+
 }  // namespace
 
 void LocationButton::Describe(Fields& f) {
@@ -237,13 +244,13 @@ void LocationViewState::SyncWithCloud() {
   }
   PlayFabManager& cloud = *PlayFabManager::Instance;
   cloud.GetTitleData(WhileAlive(this, [this](const auto& result) { SetPricesFromPlayFab(result); }),
-                     WhileAlive(this, [this](const auto&) { OnFailedSetPrices(); }));
+                     WhileAlive(this, [this](const PlayFabError& error) { OnFailedSetPrices(error); }));
   // Once for each account in a launch; a download that failed is asked for again at the next entry.
   SaveLoadManager& save = *SaveLoadManager::Instance;
   if (save.HasCheckedCloudCopy()) {
     save.SetUpToDateSave(true);
   } else {
-    save.GetSaveForLaunch(WhileAlive(this, [this](const auto&) { OnFailedGetPlayerTitleData(); }));
+    save.GetSaveForLaunch(WhileAlive(this, [this](const PlayFabError& error) { OnFailedGetPlayerTitleData(error); }));
   }
 }
 
@@ -263,7 +270,8 @@ void LocationViewState::SetPricesFromPlayFab(const GetTitleDataResult& result) {
   }
 }
 
-void LocationViewState::OnFailedSetPrices() {
+void LocationViewState::OnFailedSetPrices(const PlayFabError& error) {
+  Log::Warning("The title data could not be downloaded, so the prices stay as they were: {}", OneLine(error));
   for (const CachedPrice& price : kCachedPrices) price.Load();
 }
 
@@ -276,7 +284,11 @@ void LocationViewState::OnCTAConfigRefreshFinished() {
   UvroController().PushSubState(GameStates::CTA_POPUP);
 }
 
-void LocationViewState::OnFailedGetPlayerTitleData() { SaveLoadManager::Instance->GetUpToDateSave(false); }
+// The upload stays held until a later entry's download succeeds.
+void LocationViewState::OnFailedGetPlayerTitleData(const PlayFabError& error) {
+  Log::Warning("The cloud copy of the save could not be downloaded, so the local one stays: {}", OneLine(error));
+  SaveLoadManager::Instance->GetUpToDateSave(false);
+}
 
 void LocationInfoScreen::Describe(Fields& f) {
   MenuScreen::Describe(f);

@@ -11,6 +11,7 @@
 namespace Clients::PlayFab {
 struct GetTitleDataResult;
 struct GetUserDataResult;
+struct PlayFabError;
 }  // namespace Clients::PlayFab
 
 namespace Uvro {
@@ -78,9 +79,9 @@ class LocationViewState : public MapState {
 
   void SyncWithCloud();
   void SetPricesFromPlayFab(const Clients::PlayFab::GetTitleDataResult& result);
-  void OnFailedSetPrices();
+  void OnFailedSetPrices(const Clients::PlayFab::PlayFabError& error);
   void OnCTAConfigRefreshFinished();
-  void OnFailedGetPlayerTitleData();
+  void OnFailedGetPlayerTitleData(const Clients::PlayFab::PlayFabError& error);
 
   Ref<LocationViewScreen> _locationSc;
   std::vector<Ref<DetectTouchButton>> _touchDetectors;
