@@ -6,23 +6,29 @@
 namespace Uvro {
 namespace {
 
+// The pace is per second, whatever fixed step a quality preset sets.
 TEST(Hero, MovesInTheFrameOfTheKeyAndAtTheTunedPace) {
   RunApp app;
-  app.Start(Lines{});
   const auto secondsUntil = [&app](const std::function<bool()>& condition) {
     const double start = Time::Now();
     EXPECT_TRUE(app.RunUntil(condition));
     return Time::Now() - start;
   };
-  app.PressAt(0, Key::A);
-  EXPECT_EQ(app.Hero().currentLane, 0);
-  EXPECT_NEAR(secondsUntil([&] { return app.Feet().x == -1.5f; }), 0.15, 0.03);
-  app.Press(Key::Left);
-  EXPECT_EQ(app.Hero().currentLane, 0);
+  for (const float step : {0.02f, 0.01f, 0.04f}) {
+    SCOPED_TRACE(step);
+    Time::SetFixedDelta(step);
+    app.Start(Lines{});
+    app.PressAt(0, Key::A);
+    EXPECT_EQ(app.Hero().currentLane, 0);
+    EXPECT_NEAR(secondsUntil([&] { return app.Feet().x == -1.5f; }), 0.15, 0.03);
+    app.Press(Key::Left);
+    EXPECT_EQ(app.Hero().currentLane, 0);
 
-  app.Press(Key::Up);
-  EXPECT_NEAR(secondsUntil([&] { return !app.Hero().isJumping; }), 0.72, 0.05);
-  for (int frame = 0; frame < 20; ++frame, app.Step()) EXPECT_NEAR(app.Feet().y, 0, 1e-4) << "the hero shivers";
+    app.Press(Key::Up);
+    EXPECT_NEAR(secondsUntil([&] { return !app.Hero().isJumping; }), 0.72, 0.05 + step)
+        << "a longer step, a coarser arc";
+    for (int frame = 0; frame < 20; ++frame, app.Step()) EXPECT_NEAR(app.Feet().y, 0, 1e-4) << "the hero shivers";
+  }
 }
 
 TEST(Hero, GoesOnButDoesNotTurnBackInTheMiddleOfALaneChange) {
@@ -36,7 +42,7 @@ TEST(Hero, GoesOnButDoesNotTurnBackInTheMiddleOfALaneChange) {
   EXPECT_EQ(app.Hero().currentLane, 0);
 }
 
-TEST(Hero, EachObstacleIsPassedByItsOwnMoveOnly) {
+TEST(Hero, EachObstacleIsPassedByItsOwnMoveOnlyAtAnyFixedStep) {
   struct Case {
     Lines lines;
     Key key;
@@ -62,17 +68,21 @@ TEST(Hero, EachObstacleIsPassedByItsOwnMoveOnly) {
                         {water, Key::Down, false},
                         {{"ground M 0", "ground M 40"}, Key::Space, false}};
   RunApp app;
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.lines[test.lines.size() / 2] + " with " + EnumName(test.key));
-    app.Start(test.lines);
-    const int &jumps = app.Count<JumpedOverObstacleMsg>(), &ducks = app.Count<DuckedUnderObstacleMsg>();
-    const int &kills = app.Count<KilledPredatorMsg>(), &predatorJumps = app.Count<JumpedOverPredatorMsg>();
-    app.PressAt(26.5f, test.key);
-    app.RunTo(40);
-    EXPECT_EQ(!app.Dead(), test.survives);
-    EXPECT_EQ(app.Track().isMoving(), test.survives);
-    EXPECT_EQ(std::tie(jumps, ducks, kills, predatorJumps),
-              std::tie(test.jumps, test.ducks, test.kills, test.predatorJumps));
+  for (const float step : {0.02f, 0.01f, 0.04f}) {
+    Time::SetFixedDelta(step);
+    for (const Case& test : cases) {
+      SCOPED_TRACE(
+          fmt::format("{} with {} at a step of {}", test.lines[test.lines.size() / 2], EnumName(test.key), step));
+      app.Start(test.lines);
+      const int &jumps = app.Count<JumpedOverObstacleMsg>(), &ducks = app.Count<DuckedUnderObstacleMsg>();
+      const int &kills = app.Count<KilledPredatorMsg>(), &predatorJumps = app.Count<JumpedOverPredatorMsg>();
+      app.PressAt(26.5f, test.key);
+      app.RunTo(40);
+      EXPECT_EQ(!app.Dead(), test.survives);
+      EXPECT_EQ(app.Track().isMoving(), test.survives);
+      EXPECT_EQ(std::tie(jumps, ducks, kills, predatorJumps),
+                std::tie(test.jumps, test.ducks, test.kills, test.predatorJumps));
+    }
   }
 }
 

@@ -282,6 +282,40 @@ TEST(MovingObstacles, AdvanceByTheFixedStepInForce) {
   }
 }
 
+// The track, the hero and the obstacle keep their pace per second at any fixed step, and so still meet where placed.
+TEST(MovingObstacles, MeetTheHeroWhereTheyWerePutAtAnyFixedStep) {
+  constexpr float kPlaced = 70;
+  RunApp app;
+  for (const float step : {0.01f, 0.02f, 0.04f}) {
+    SCOPED_TRACE(step);
+    Time::SetFixedDelta(step);
+    app.Start({"moving L 70"}, 100);
+
+    const float startSpeed = app.Track().speed(), startDistance = app.Track().worldDistance();
+    const int64_t startStep = Time::FixedStepCount();
+    app.RunFor(1);
+    const float seconds = step * static_cast<float>(Time::FixedStepCount() - startStep);
+    EXPECT_NEAR(app.Track().speed() - startSpeed, seconds * 1, 1e-3) << "gains 1 m/s each second";
+    EXPECT_NEAR(app.Track().worldDistance() - startDistance, startSpeed * seconds + seconds * seconds / 2, 0.05);
+
+    // Where the obstacle stands, in the hero's metres, when the hero passes its placed point (between two frames).
+    const Ref<MovingObstacle> mover = FindComponent<MovingObstacle>();
+    const auto moverZ = [&] { return mover->Object().Position().z - app.Hero().Object().Position().z + app.Z(); };
+    float heroBefore = app.Z(), moverBefore = moverZ(), offset = NAN;
+    ASSERT_TRUE(app.RunUntil([&] {
+      const float hero = app.Z(), there = moverZ();
+      if (hero >= kPlaced) {
+        offset = moverBefore + (there - moverBefore) * (kPlaced - heroBefore) / (hero - heroBefore) - kPlaced;
+        return true;
+      }
+      std::tie(heroBefore, moverBefore) = std::tuple(hero, there);
+      return false;
+    }));
+    // The obstacle sets off in the first frame after the mark, so up to a frame's or a step's run late: 0.24 m at most.
+    EXPECT_NEAR(offset, 0, 0.25);
+  }
+}
+
 TEST(MovingObstacles, PredatorsFollowTheSoundSwitchAndAllVanishWithTheMissions) {
   RunApp app;
   for (const int soundOn : {0, 1}) {

@@ -73,7 +73,7 @@ void Autoplayer::Step() {
 
 void Autoplayer::Hesitate(float seconds) {
   plan_.clear();
-  nextMoveAt_ = Time::FixedStepCount() + static_cast<int>(seconds / Time::kFixedDelta);
+  nextMoveAt_ = Time::FixedStepCount() + static_cast<int>(seconds / Time::FixedDelta());
 }
 
 bool Autoplayer::AnswerPopup() {
@@ -110,7 +110,7 @@ bool Autoplayer::AnswerLesson(const TrackManager& track) {
   if (key == Key::None || ++framesAtPrompt_ < kFramesToReadPrompt) return false;
   framesAtPrompt_ = 0;
   driver_.Press(key);
-  Hesitate(kStepsBetweenMoves * Time::kFixedDelta);
+  Hesitate(kStepsBetweenMoves * Time::FixedDelta());
   return true;
 }
 

@@ -12,7 +12,6 @@ namespace {
 
 using namespace Uvro;
 
-constexpr float dt = Time::kFixedDelta;
 constexpr int kStepsPerTick = 5;  // a move may begin at every tick
 constexpr int kTicks = 22;
 constexpr int kSteps = (kTicks + 2) * kStepsPerTick;
@@ -100,8 +99,8 @@ class Planner {
     float z = hero_.Object().Position().z, speed = track_.speed();
     for (size_t step = 0; step <= kSteps; ++step) {
       z_[step] = z;
-      z += speed * dt;
-      speed = track_.SpeedAfterStep(speed, static_cast<float>(step) * dt < boostLeft);
+      z += speed * dt_;
+      speed = track_.SpeedAfterStep(speed, static_cast<float>(step) * dt_ < boostLeft);
     }
   }
 
@@ -173,7 +172,7 @@ class Planner {
     for (size_t step = 1; step <= kSteps; ++step) {
       const float before = center.z - z_[step - 1];
       if (mover && (mover->IsMoving() || mover->PlacedZ() - z_[step - 1] <= mover->distanceToEnable)) {
-        center.z += mover->speed * dt;
+        center.z += mover->speed * dt_;
       } else if (hides) {
         continue;
       }
@@ -223,8 +222,8 @@ class Planner {
   // As CharacterMovementController::OnFixedStep does.
   void MoveBody(Node& node, float z, float stride) const {
     Pose& pose = node.pose;
-    pose.slideLeft = std::max(0.0f, pose.slideLeft - dt);
-    pose.x = MoveTowards(pose.x, hero_.LaneX(pose.lane), hero_.laneChangeSpeed * dt);
+    pose.slideLeft = std::max(0.0f, pose.slideLeft - dt_);
+    pose.x = MoveTowards(pose.x, hero_.LaneX(pose.lane), hero_.laneChangeSpeed * dt_);
     if (pose.upSpeed < 0) {
       const int lane = static_cast<int>(pose.x / track_.laneDistance() + 1.5f);
       const auto inReach = [&pose](float height) { return height >= pose.y - kStepDown && height <= pose.y + kStepUp; };
@@ -238,8 +237,8 @@ class Planner {
         pose = {pose.x, height, 0, pose.slideLeft, pose.lane, false};
       }
     }
-    pose.y += pose.upSpeed * dt;
-    pose.upSpeed -= hero_.gravity * dt;
+    pose.y += pose.upSpeed * dt_;
+    pose.upSpeed -= hero_.gravity * dt_;
   }
 
   bool Meet(const Encounter& thing, Node& node) const {
@@ -280,6 +279,7 @@ class Planner {
     return plan;
   }
 
+  const float dt_ = Time::FixedDelta();  // the step in force; the search counts in steps
   const TrackManager& track_;
   const CharacterMovementController& hero_;
   Vec3 bodySize_;                      // standing

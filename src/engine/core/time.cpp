@@ -44,6 +44,8 @@ double RealSinceStartup() { return State().clock ? State().clock->Seconds() : 0;
 float Scale() { return State().scale; }
 void SetScale(float scale) { State().scale = std::max(scale, 0.0f); }
 
+float FixedDelta() { return static_cast<float>(State().step); }
+
 void SetFixedDelta(float seconds) {
   if (!(seconds >= 0.001f)) throw std::invalid_argument("a fixed step must last a millisecond or more");
   TimeState& time = State();

@@ -10,7 +10,7 @@ using UtcTime = std::chrono::system_clock::time_point;
 
 namespace Time {
 
-inline constexpr float kFixedDelta = 0.02f;  // unless SetFixedDelta says otherwise
+inline constexpr float kFixedDelta = 0.02f;  // the usual fixed step, unless SetFixedDelta says otherwise
 inline constexpr float kMaxDelta = 1.0f / 3;
 
 double Now();   // scaled seconds since the start; within a fixed step, that step's time
@@ -21,6 +21,7 @@ double RealSinceStartup();  // unlike UnscaledNow, goes on within a frame
 
 float Scale();
 void SetScale(float scale);         // at 0 no fixed step runs
+float FixedDelta();                 // the length of a fixed step in force, within a step or between them
 void SetFixedDelta(float seconds);  // from the next step on; throws unless it is a millisecond or more
 int TargetFrameRate();
 void SetTargetFrameRate(int framesPerSecond);  // 0 for no cap

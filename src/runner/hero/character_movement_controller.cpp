@@ -12,7 +12,6 @@
 namespace Uvro {
 namespace {
 
-constexpr float dt = Time::kFixedDelta;
 constexpr Vec3 kStartingPosition{0, 0, 2};
 constexpr float kProbeHeight = 2;  // above the feet: the highest step that the hero takes
 constexpr float kProbeLength = 2.1f;
@@ -20,6 +19,9 @@ constexpr float kProbeSlack = 0.001f;  // feet exactly on the ground stand on it
 constexpr float kPitDepth = -0.1f;
 constexpr float kTurnBackWithin = 0.2f;
 constexpr float kTackleLeadSeconds = 0.1f;
+
+// How far the track carries the hero in the next step.
+float OneStepAhead(const TrackManager& track) { return track.speed() * Time::FixedDelta(); }
 
 }  // namespace
 
@@ -97,6 +99,7 @@ void CharacterMovementController::StopMoving() {
 
 void CharacterMovementController::OnFixedStep() {
   if (!_inGame) return;
+  const float dt = Time::FixedDelta();
   if (!_stopped) {
     if (isSliding && Time::Now() - _slideStart > slideTime) StopSliding();
     SetBodyAxis(0, MoveTowards(Body().LocalPosition().x, _targetX, laneChangeSpeed * dt));
@@ -127,7 +130,7 @@ bool CharacterMovementController::IsOverPit() const {
 void CharacterMovementController::FollowGround() {
   const Vec3 feet = Body().Position();
   const Vec3 above = feet + kUp * kProbeHeight;
-  auto hit = Physics::Raycast(above + kForward * (trackManager->speed() * dt), -kUp, kProbeLength, _ground);
+  auto hit = Physics::Raycast(above + kForward * OneStepAhead(*trackManager), -kUp, kProbeLength, _ground);
   if (!hit) hit = Physics::Raycast(above, -kUp, kProbeLength, _ground);
 
   if (!hit) {
@@ -168,7 +171,7 @@ bool CharacterMovementController::MayTurnTo(int targetLane) const {
   if (std::abs(offCentre) > kTurnBackWithin && (offCentre >= 0) != (currentLane >= targetLane)) return false;
   if (targetLane == currentLane) return true;
 
-  const Vec3 chest = Body().Position() + Vec3(0, 0.6f, trackManager->speed() * dt);
+  const Vec3 chest = Body().Position() + Vec3(0, 0.6f, OneStepAhead(*trackManager));
   const Vec3 direction = kRight * static_cast<float>(targetLane - currentLane);
   return !Physics::BoxCast(chest, {0.1f, 0.5f, 0.1f}, direction, 1, _ground);
 }

@@ -135,9 +135,9 @@ void MovingObstacle::StopAudio() {
 
 bool MovingObstacle::Advancing() const { return _moving && _track && _track->isMoving(); }
 
-// Within a fixed step the frame's time is that step's length, which a quality preset or a lesson may have changed.
+// By the step in force, as the track and the hero do: a quality preset may set another.
 void MovingObstacle::OnFixedStep() {
-  if (Advancing()) Object().SetLocalPosition(Object().LocalPosition() + kForward * (speed * Time::Delta()));
+  if (Advancing()) Object().SetLocalPosition(Object().LocalPosition() + kForward * (speed * Time::FixedDelta()));
 }
 
 void MovingObstacle::Impacted() {

@@ -262,7 +262,7 @@ void TrackManager::UpdateGame() {
   while (_keepSpawningSegments && _spawnedSegments < k_DesiredSegmentCount) RequestSegment();
   if (!m_IsMoving) return;
 
-  const float distance = m_Speed * Time::kFixedDelta;
+  const float distance = m_Speed * Time::FixedDelta();
   m_ScoreAccum += distance;
   const float points = std::floor(m_ScoreAccum);
   m_Score += static_cast<int>(points);
@@ -286,7 +286,7 @@ void TrackManager::HandOver() {
 
 float TrackManager::SpeedAfterStep(float speed, bool boosted) const {
   const float cap = boosted ? kBoostFactor * _maxSpeed : _maxSpeed;
-  return std::min(cap, speed + (boosted ? kBoostAcceleration : k_Acceleration) * Time::kFixedDelta);
+  return std::min(cap, speed + (boosted ? kBoostAcceleration : k_Acceleration) * Time::FixedDelta());
 }
 
 bool TrackManager::IsInPursuit() const { return _gameplayManager && _gameplayManager->IsIn(GameplayState::CHASE); }
