@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
+
 #include <csignal>
 #include <thread>
 
@@ -67,6 +69,36 @@ class ReadOnlyFolder {
   fs::path folder_;
 };
 
+// Every write that the disk refuses is caught by the step that made it, which goes on: none leaves a routine or a
+// component's step, which would lose the rest of that step.
+class WritesCaughtWhereMade {
+ public:
+  WritesCaughtWhereMade()
+      : subscription_(Log::Listen([this](const LogLine& line) {
+          const std::lock_guard lock(mutex_);
+          if (line.level == LogLevel::Exception) origins_.push_back(line.origin);
+        })) {}
+  ~WritesCaughtWhereMade() {
+    subscription_.reset();
+    using namespace testing;
+    EXPECT_THAT(origins_, Contains("saving")) << "no save was refused";
+    EXPECT_THAT(origins_, Each(AnyOf(StartsWith("saving"), Eq("the player record's creation"))));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> origins_;
+  Log::Subscription subscription_;
+};
+
+// What the game says of a disk that refuses its files, and of the stand-in's, which then cannot keep the accounts.
+void AllowRefusedWrites(LogWatch& log) {
+  for (const char* refused :
+       {"cannot write", "could not be written", "Failed to set player save", "ServiceUnavailable"}) {
+    log.AllowError(refused);
+  }
+}
+
 template <class Trouble>
 void PlayWhileNothingCanBeSaved() {
   GameApp game;
@@ -77,10 +109,11 @@ void PlayWhileNothingCanBeSaved() {
   game.Quit();
 
   game.log.ExpectError("The preferences were not saved");
-  game.log.AllowError("");
+  AllowRefusedWrites(game.log);
   player.Tolerate("save.bin");
   {
     const Trouble trouble(game.DataFolder());
+    const WritesCaughtWhereMade caught;
     game.Relaunch();
     Drive::GoHome(player);
     BuySeed(player);
@@ -104,6 +137,21 @@ void PlayWhileNothingCanBeSaved() {
 TEST(DataFolder, WhenFullTheGameGoesOnAndKeepsTheOldSave) { PlayWhileNothingCanBeSaved<FullDisk>(); }
 
 TEST(DataFolder, WhenReadOnlyTheGameGoesOnAndKeepsTheOldSave) { PlayWhileNothingCanBeSaved<ReadOnlyFolder>(); }
+
+// A first launch: no record can be made, and the tutorial's run records each lesson as it is learnt.
+TEST(DataFolder, WhenFullTheTutorialIsPlayedToItsEnd) {
+  GameApp game;
+  game.Quit();
+  fs::remove(game.DataFolder() / PlayerData::kFileName);
+  game.log.ExpectError("The preferences were not saved");
+  AllowRefusedWrites(game.log);
+  game.player.Tolerate("save.bin");
+  const FullDisk trouble(game.DataFolder());
+  const WritesCaughtWhereMade caught;
+  game.Relaunch();
+  game.Play("until INGAME \n autoplay \n until GAME_OVER \n expect You finished all the missions");
+  EXPECT_TRUE(PlayerData::instance().tutorialDone);
+}
 
 TEST(DataFolder, ACrateThatWasPaidForIsOpenedAfterARelaunch) {
   GameApp game;

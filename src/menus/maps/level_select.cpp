@@ -138,7 +138,7 @@ Routine LevelSelectState::HandleAnimations(int zone, float delay, bool skippingI
     co_return;
   }
   delta.uvroLettersCompleted = false;
-  PlayerData::instance().Save();
+  Guarded("saving", [] { PlayerData::instance().Save(); });
 }
 
 Routine LevelSelectState::OpenWhatFollows(float delay, bool skippingInfoPoint) {

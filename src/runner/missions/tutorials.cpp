@@ -15,7 +15,7 @@ namespace {
 void RecordDone(bool PlayerRecord::*lesson) {
   PlayerData& player = PlayerData::instance();
   player.*lesson = true;
-  player.Save();
+  Guarded("saving", [&] { player.Save(); });
 }
 
 }  // namespace

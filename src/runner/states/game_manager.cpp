@@ -10,7 +10,7 @@ void ATransition::Describe(Fields& f) {
 }
 
 void GameManager::OnEnabled() {
-  PlayerData::Create();
+  Guarded("the player record's creation", PlayerData::Create);  // a disk that refuses the new file stops no run
   s_Instance = this;
   _transitions.clear();
   m_StateDict.clear();
