@@ -4,6 +4,7 @@
 #include "data/save/player_data.h"
 #include "data/save/save_load_manager.h"
 #include "engine/net/web.h"
+#include "shell/common/loading_bar.h"
 #include "support/game_app.h"
 
 namespace Testing {
@@ -45,6 +46,25 @@ TEST(NewPlayer, GoesFromTheSplashToTheFirstStoryReward) {
   for (int page = 0; page < 4 && Driver::CanTap("rightArrow"); ++page) game.Play("tap rightArrow \n wait 8");
   game.Play("wait 2 \n tap rewardButton \n wait 3 \n tap level3 \n expect LEVEL 3");
   EXPECT_EQ(Uvro::SaveLoadManager::Instance->GetFeathers(), feathers + 200);
+}
+
+// Frame by frame from the bar's first frame to the start: it fills and never shows less than it did.
+TEST(NewPlayer, TheTitlesBarNeverGoesBack) {
+  GameApp game;
+  std::vector<float> fills;
+  bool reached = false;
+  ASSERT_TRUE(game.RunUntil([&] {
+    const auto bars = FindComponents<Uvro::LoadingBar>();
+    if (!bars.empty()) fills.push_back(bars.front()->ShownFill());
+    reached = reached || Driver::IsIn("TITLE_SCREEN");
+    return reached && !Driver::IsIn("TITLE_SCREEN");
+  }));
+  ASSERT_GT(fills.size(), 60u);
+  EXPECT_LT(fills.front(), 0.1f);
+  EXPECT_FLOAT_EQ(fills.back(), 1);
+  for (size_t frame = 1; frame < fills.size(); ++frame) {
+    ASSERT_GE(fills[frame], fills[frame - 1]) << "frame " << frame << " of " << fills.size();
+  }
 }
 
 // The remote configuration turns both switches off.

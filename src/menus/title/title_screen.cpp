@@ -52,7 +52,12 @@ void TitleScreenState::OnExit() {
 Routine TitleScreenState::Load() {
   _titleSc->startButton->SetActive(false);
   ShowLoading(true);
-  const auto fill = [bar = _titleSc->loadingBar](float fraction) { bar->SetFillPercentage(fraction); };
+  // The bar runs full over the first second and then shows the zone list's load, whose progress starts again at 0:
+  // it shows the most that either has reached, so that it never goes back.
+  const auto fill = [bar = _titleSc->loadingBar, shown = std::make_shared<float>(0.0f)](float fraction) {
+    *shown = std::max(*shown, fraction);
+    bar->SetFillPercentage(*shown);
+  };
   co_await Routines::EaseUnscaled(kLeastLoadingSeconds, fill);
   co_await UvroController().LoadZoneList(fill);
   SetDefaultPrefStore();

@@ -15,6 +15,11 @@ class LoadingBar : public Component {
     _fillRect->SetSizeDelta(Vec2(_minSize, 0) * (1 - std::clamp(fraction, 0.0f, 1.0f)));
   }
 
+  float ShownFill() const {  // from 0 to 1, as drawn
+    if (!_fillRect->Object().ActiveSelf() || _minSize == 0) return 0;
+    return 1 - _fillRect->SizeDelta().x / _minSize;
+  }
+
   void Describe(Fields& f) override {
     f("_minSize", _minSize);
     f("_fillRect", _fillRect);
