@@ -205,6 +205,43 @@ TEST_F(Shop, AQuestionThatTheFeathersNoLongerCoverSellsNothing) {
   EXPECT_EQ(CloudCopy().feathers, uploaded) << "nothing was uploaded";
 }
 
+// The copy that lands may also own what is asked for: Yes then charges nothing, and the shop shows it as owned.
+TEST_F(Shop, AQuestionForWhatACloudCopyBroughtSellsNothing) {
+  TorrikPowerupManager::Instance->DeserializeConfig(R"({"powerups": [
+      {"powerupType": "OneUp", "priceInFeathersForPurchasing": 77, "levelSeconds": [2, 3], "levelCostInFeathers": [111, 222]}]})");
+  const SkinPtr cherry = Skin("cherry");
+  const int feathers = 2 * cherry->priceInFeathers + 333;
+  SetFeathers(feathers);
+  SaveSlotStructure copy = CloudCopy();
+  copy.feathers = feathers;
+  const auto landWhileAsked = [&](const std::string& widget) {
+    Tap({widget});
+    ASSERT_TRUE(IsOpen(YES_NO_SHOP_POPUP)) << widget;
+    PlayFabManager::Instance->SetPlayerTitleData({{"save", copy.ToJson()}}, {}, {});
+    game.Play("wait 0.5");
+    Save().GetSaveFromPlayfab();
+    game.Play("wait 0.5");
+    Tap({"yes"});
+    EXPECT_EQ(Save().GetFeathers(), feathers) << widget;
+    EXPECT_FALSE(IsOpen(YES_NO_SHOP_POPUP) || IsOpen(SIMPLE_POPUP)) << widget;
+  };
+
+  Tap({"shopButton", "skinsButton"});
+  copy.inventorySaves[cherry->uniqueId] = true;
+  landWhileAsked("cherry");
+  EXPECT_TRUE(Save().GetHasInventoryItem(cherry));
+  const auto buttons = FindComponents<NewShopSkinButton>();
+  const auto button = std::ranges::find(buttons, "cherry", [](const auto* found) { return found->Object().name; });
+  ASSERT_NE(button, buttons.end());
+  EXPECT_TRUE((*button)->Object().FindDescendant("owned")->ActiveInHierarchy());
+
+  Tap({"returnButton", "powerupsButton"});
+  copy.powerupLevels[OneUp] = 1;
+  landWhileAsked("upgradeOneUpButton");
+  EXPECT_EQ(Save().GetPowerUpLevel(OneUp), 1) << "the level asked for, and not the next";
+  EXPECT_EQ(CloudCopy().feathers, feathers);
+}
+
 TEST_F(Shop, PowerupsAreBoughtAndUpgradedToTheTopOfTheirTable) {
   TorrikPowerupManager::Instance->DeserializeConfig(R"({"powerups": [
       {"powerupType": "OneUp", "priceInFeathersForPurchasing": 77, "levelSeconds": [2, 3], "levelCostInFeathers": [111, 222]}]})");

@@ -187,6 +187,7 @@ bool NewShopState::CanStillPay(int price) const {
 }
 
 void NewShopState::Buy(const Purchase& purchase) {
+  if (Save().GetHasInventoryItem(purchase.item)) return RefreshButtons();  // a cloud copy brought it meanwhile
   const int price = purchase.item->priceInFeathers;
   if (!CanStillPay(price)) return;
   Save().UpdateFeatherAmount(-price);
@@ -241,13 +242,14 @@ void NewShopState::AskToUpgrade(TorrikPowerupType type) {
   const auto price = powerup ? UpgradePrice(*powerup) : std::nullopt;
   if (!price) return RefreshButtons();
   Confirm("Are you sure you want to upgrade this?", _newShopSc->powerupSprites.at(static_cast<size_t>(type)), *price,
-          [this, type] { Upgrade(type); });
+          [this, type, level = Save().GetPowerUpLevel(type)] { Upgrade(type, level); });
 }
 
-void NewShopState::Upgrade(TorrikPowerupType type) {
+// The level that was asked for may have come with a cloud copy meanwhile: Yes then buys nothing, not the next one.
+void NewShopState::Upgrade(TorrikPowerupType type, int fromLevel) {
   const auto powerup = FindPowerup(type);
   const auto price = powerup ? UpgradePrice(*powerup) : std::nullopt;
-  if (!price) return RefreshButtons();
+  if (!price || Save().GetPowerUpLevel(type) != fromLevel) return RefreshButtons();
   if (!CanStillPay(*price)) return;
   Save().UpgradePowerUpLevel(type, false);
   Save().UpdateFeatherAmount(-*price, false);

@@ -72,7 +72,7 @@ class NewShopState : public ShopStateBase {
   void AskToBuyPowerup(TorrikPowerupType type);
   void BuyPowerup(TorrikPowerupType type);
   void AskToUpgrade(TorrikPowerupType type);
-  void Upgrade(TorrikPowerupType type);
+  void Upgrade(TorrikPowerupType type, int fromLevel);
 
   Ref<NewShopScreen> _newShopSc;
   Action _callback;
