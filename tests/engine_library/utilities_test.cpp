@@ -94,6 +94,27 @@ TEST(Encryption, AWrongKeyOrBadPaddingIsAnErrorEveryTime) {
   }
 }
 
+// A provider that lets the switch be set must show that it is off; one that does not know it fails on bad padding.
+TEST(Encryption, RefusesToDecryptUnlessImplicitRejectionIsSeenOff) {
+  struct Case {
+    bool settable;
+    std::optional<unsigned> readBack;
+    bool reports;
+  };
+  const Case cases[] = {
+      {false, std::nullopt, true},  // no such switch: bad padding is an error
+      {true, 0u, true},             // switched off
+      {true, 1u, false},            // stayed on
+      {true, std::nullopt, false},  // cannot be told apart from on
+      {false, 1u, false},           // on, and cannot be switched off
+      {false, 0u, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReportsBadPadding(c.settable, c.readBack), c.reports)
+        << c.settable << " " << (c.readBack ? int(*c.readBack) : -1);
+  }
+}
+
 struct InFolder : testing::Test {
   LogWatch log;
   TempFolder folder;

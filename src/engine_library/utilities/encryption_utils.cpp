@@ -10,6 +10,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/net/identity.h"
@@ -23,11 +25,11 @@ using Owned = std::unique_ptr<T, void (*)(T*)>;
 
 constexpr size_t kAesBlock = 16;
 
-// The name is also used when the headers are older than the library that the game runs with.
+// The provider's own name of the switch, written out so that it is also used when the headers are older than the
+// library that the game runs with ("rsa_pkcs1_implicit_rejection" is only the name for EVP_PKEY_CTX_ctrl_str).
+constexpr const char* kImplicitRejection = "implicit-rejection";
 #ifdef OSSL_ASYM_CIPHER_PARAM_IMPLICIT_REJECTION
-constexpr const char* kImplicitRejection = OSSL_ASYM_CIPHER_PARAM_IMPLICIT_REJECTION;
-#else
-constexpr const char* kImplicitRejection = "rsa_pkcs1_implicit_rejection";
+static_assert(std::string_view(OSSL_ASYM_CIPHER_PARAM_IMPLICIT_REJECTION) == kImplicitRejection);
 #endif
 
 enum class Direction { Decrypt = 0, Encrypt = 1 };
@@ -69,15 +71,23 @@ std::string Export(int (*write)(const EVP_PKEY*, unsigned char**), const EVP_PKE
 }
 
 // From OpenSSL 3.2 on, a decryption whose padding is wrong (a wrong key, a changed text) gives random bytes unless
-// implicit rejection is switched off. Older providers do not know the switch, ignore it, and fail on bad padding.
+// implicit rejection is switched off. Older providers do not know the switch and fail on bad padding. Setting an
+// unknown parameter is not an error, so whether the provider knows it is asked of its settable parameters.
 void ReportBadPadding(EVP_PKEY_CTX* context) {
-  unsigned int off = 0, now = 1;
-  OSSL_PARAM wanted[] = {OSSL_PARAM_construct_uint(kImplicitRejection, &off), OSSL_PARAM_END};
-  if (EVP_PKEY_CTX_set_params(context, wanted) <= 0) ERR_clear_error();
+  const OSSL_PARAM* settable = EVP_PKEY_CTX_settable_params(context);
+  Require(settable != nullptr, "RSA decryption cannot be made to report bad padding");  // nothing to tell by
+  const bool known = OSSL_PARAM_locate_const(settable, kImplicitRejection) != nullptr;
+  if (known) {
+    unsigned int off = 0;
+    OSSL_PARAM wanted[] = {OSSL_PARAM_construct_uint(kImplicitRejection, &off), OSSL_PARAM_END};
+    EVP_PKEY_CTX_set_params(context, wanted);  // judged by what is read back
+  }
+  unsigned int now = 1;
   OSSL_PARAM held[] = {OSSL_PARAM_construct_uint(kImplicitRejection, &now), OSSL_PARAM_END};
-  const bool known = EVP_PKEY_CTX_get_params(context, held) > 0 && OSSL_PARAM_modified(held);
-  if (!known) ERR_clear_error();
-  Require(!known || now == 0, "RSA decryption cannot be made to report bad padding");
+  std::optional<unsigned> readBack;
+  if (EVP_PKEY_CTX_get_params(context, held) > 0 && OSSL_PARAM_modified(held)) readBack = now;
+  ERR_clear_error();
+  Require(ReportsBadPadding(known, readBack), "RSA decryption cannot be made to report bad padding");
 }
 
 Bytes Rsa(Direction direction, const Bytes& input, std::string_view keyText) {
@@ -117,6 +127,11 @@ Bytes Aes(Direction direction, const Bytes& input, const Bytes& key, const Bytes
 }
 
 }  // namespace
+
+bool ReportsBadPadding(bool switchSettable, std::optional<unsigned> switchReadBack) {
+  if (switchReadBack) return *switchReadBack == 0;
+  return !switchSettable;
+}
 
 void GenerateRSAKeys(std::string& publicKey, std::string& privateKey) {
   const Owned<EVP_PKEY> key(EVP_RSA_gen(RsaKeySize), EVP_PKEY_free);
