@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "engine/render/draw_list.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/widgets.h"
@@ -338,27 +340,86 @@ TEST_F(Widgets, PicturesOffScreenAreKeptUpToAScreensWorth) {
   EXPECT_FALSE(newer.expired()) << "the one last seen is kept";
 }
 
+Bitmap Red(int side) {
+  Bitmap bitmap(side, side);
+  for (size_t i = 0; i < bitmap.pixels.size(); i += 4) bitmap.pixels[i] = bitmap.pixels[i + 3] = 255;
+  return bitmap;
+}
+
 // Content pictures are not held in memory: each new size reads the file again.
-TEST_F(Widgets, APictureIsReadAgainForEachSizeAndIsLeftBlankIfItsFileChanged) {
-  const auto red = [](int side) {
-    Bitmap bitmap(side, side);
-    for (size_t i = 0; i < bitmap.pixels.size(); i += 4) bitmap.pixels[i] = bitmap.pixels[i + 3] = 255;
-    return bitmap;
-  };
+TEST_F(Widgets, APictureIsReadAgainForEachSizeButNotOnceItsFileChanged) {
   app.WriteContent("red.svg", R"(<svg viewBox="0 0 4 4"><rect width="4" height="4" fill="red"/></svg>)");
-  app.WriteContent("red.png", Graphics::EncodePng(red(4)));
+  app.WriteContent("red.png", Graphics::EncodePng(Red(4)));
   const auto vector = Assets::Load<Sprite>("red.svg"), photo = Assets::Load<Sprite>("red.png");
   for (const auto& sprite : {vector, photo}) {
-    EXPECT_EQ(sprite->Rasterise({4, 4}).pixels, red(4).pixels);
-    EXPECT_EQ(sprite->Rasterise({2, 2}).pixels, red(2).pixels);
+    EXPECT_EQ(sprite->Rasterise({4, 4}).pixels, Red(4).pixels);
+    EXPECT_EQ(sprite->Rasterise({2, 2}).pixels, Red(2).pixels);
   }
 
   app.WriteContent("red.svg", R"(<svg width="4" height="4" viewBox="0 0 4 4"><rect width="4" height="4"/></svg>)");
-  app.WriteContent("red.png", Graphics::EncodePng(red(3)));
-  for (const auto& sprite : {vector, photo}) EXPECT_EQ(sprite->Rasterise({2, 2}).pixels, Bitmap(2, 2).pixels);
-  app.log.ExpectError("cannot be read again");
+  app.WriteContent("red.png", Graphics::EncodePng(Red(3)));
+  for (const auto& sprite : {vector, photo}) {
+    EXPECT_EQ(sprite->Rasterise({2, 2}).pixels, Bitmap(2, 2).pixels);
+    EXPECT_TRUE(sprite->FileChanged());
+  }
   app.RemoveContent("red.png");
-  EXPECT_EQ(photo->Rasterise({2, 2}).pixels, Bitmap(2, 2).pixels);
+  EXPECT_EQ(photo->Rasterise({3, 3}).pixels, Bitmap(3, 3).pixels);
+  EXPECT_EQ(app.log.Count("cannot be read again"), 2) << "once for each picture";
+}
+
+// A package upgrade may replace, remove or cut short a file while the game runs: the screen keeps what it drew.
+TEST_F(Widgets, APictureWhoseFileChangedIsDrawnFromItsEarlierPixels) {
+  const std::string vector = R"(<svg viewBox="0 0 4 4"><rect width="4" height="4" fill="red"/></svg>)";
+  const std::string photo = Graphics::EncodePng(Red(512));
+  const std::pair<const char*, std::function<std::string(const std::string&)>> changes[] = {
+      {"unchanged", [](const std::string& bytes) { return bytes; }},
+      {"gone", [](const std::string&) { return std::string(); }},
+      {"another",
+       [](const std::string& bytes) {
+         return bytes.ends_with("</svg>") ? "<svg viewBox='0 0 8 8'/>" : Graphics::EncodePng(Red(512 - 1));
+       }},
+      {"cut", [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }},
+  };
+  std::string images;
+  for (const auto& [change, _] : changes) {
+    for (const char* kind : {"svg", "png"}) {
+      const std::string name = fmt::format("{}.{}", change, kind);
+      app.WriteContent(name, kind == std::string("svg") ? vector : photo);
+      images += fmt::format(R"({}{{"name": "{}", "RectTransform": {{"size": 300}}, "Image": {{"sprite": "{}"}}}})",
+                            images.empty() ? "" : ",", name, name);
+    }
+  }
+  Show(images);
+  ASSERT_EQ(Drawn().batches.size(), 8u);
+
+  for (const auto& [change, bytesAfter] : changes) {
+    for (const char* kind : {"svg", "png"}) {
+      const std::string name = fmt::format("{}.{}", change, kind);
+      const std::string after = bytesAfter(kind == std::string("svg") ? vector : photo);
+      after.empty() ? app.RemoveContent(name) : app.WriteContent(name, after);
+      The<RectTransform>(name).SetSizeDelta(Vec2(120));
+    }
+  }
+  app.Step();
+  std::set<std::shared_ptr<Texture>> textures;
+  for (const DrawList::Batch& batch : Drawn().batches) textures.insert(batch.texture);
+  for (const auto& texture : textures) {
+    std::vector<Texture::Patch> patches = texture->TakePending();
+    ASSERT_FALSE(patches.empty());
+    for (const auto& patch : patches) {
+      const Bitmap& drawn = patch.bitmap;
+      EXPECT_EQ(drawn.pixels, Red(drawn.width).pixels) << "a " << drawn.width << " pixel picture is not red all over";
+    }
+  }
+  EXPECT_EQ(app.log.Count("cannot be read again"), 6) << "once for each changed picture";
+  for (const auto& [change, _] : changes) {
+    for (const char* kind : {"svg", "png"}) {
+      The<RectTransform>(fmt::format("{}.{}", change, kind)).SetSizeDelta(Vec2(60));
+    }
+  }
+  app.Step();
+  Drawn();
+  EXPECT_EQ(app.log.Count("cannot be read again"), 6) << "and only once";
 }
 
 TEST_F(Widgets, APartOfAPictureKeepsTheStyleOfItsRoot) {

@@ -85,9 +85,11 @@ const Region& PictureCache::Stamp(uint64_t key, const std::function<Bitmap(Vec2&
   return stamps_[key] = std::move(region);
 }
 
-PictureCache::Raster PictureCache::MakeRaster(const Sprite& sprite, Vec2 pixels, const Rect& part) {
+std::optional<PictureCache::Raster> PictureCache::MakeRaster(const Sprite& sprite, Vec2 pixels, const Rect& part,
+                                                             bool hasEarlier) {
   const Int2 size = glm::clamp(Int2(glm::round(pixels * part.Size())), 1, kLargestSide);
   Bitmap bitmap = sprite.IsVector() ? sprite.RasterisePart(part, size) : sprite.Rasterise(size);
+  if (sprite.FileChanged() && hasEarlier) return std::nullopt;  // blank: what was drawn before is better
   Raster raster{{}, pixels, part, std::max(size.x, size.y) <= kLargestInAtlas && part == kWhole};
   if (raster.inAtlas) {
     raster.region = AddToAtlas(std::move(bitmap));
@@ -97,6 +99,18 @@ PictureCache::Raster PictureCache::MakeRaster(const Sprite& sprite, Vec2 pixels,
     raster.region = {std::make_shared<Texture>(std::move(bitmap)), uv, size, {}, opaque};
   }
   return raster;
+}
+
+// A picture whose file can no longer be read is drawn from the largest of its earlier rasters, scaled, in place of
+// the blank one that its new size would give.
+PictureCache::Raster& PictureCache::Earlier(Rasters& rasters, Vec2 pixels, const Rect& needed) {
+  const auto larger = [&](const Raster& a, const Raster& b) {
+    const auto rank = [&](const Raster& r) { return std::pair(Covers(r.part, needed), r.drawnAt.x * r.drawnAt.y); };
+    return rank(a) < rank(b);
+  };
+  Raster copy = *std::ranges::max_element(rasters.sizes, larger);
+  copy.drawnAt = pixels;
+  return rasters.sizes.emplace_back(std::move(copy));
 }
 
 Region PictureCache::Picture(const Sprite& sprite, Vec2 pixels, const Rect& needed) {
@@ -131,6 +145,7 @@ Region PictureCache::Picture(const Sprite& sprite, Vec2 pixels, const Rect& need
       best = &raster;
     }
   }
+  if (!best && sprite.FileChanged() && !rasters.sizes.empty()) best = &Earlier(rasters, pixels, needed);
   if (!best) {
     // A backdrop far wider than the window is rasterised only where it shows, unless it turns out to move.
     Rect part = kWhole;
@@ -140,8 +155,9 @@ Region PictureCache::Picture(const Sprite& sprite, Vec2 pixels, const Rect& need
                        glm::ceil(needed.max * pixels + 16.0f) / pixels};
       part = grown.Intersection(kWhole);
     }
-    Raster raster = MakeRaster(sprite, changing && sprite.IsVector() ? glm::round(pixels * 1.3f) : pixels, part);
-    best = &rasters.sizes.emplace_back(std::move(raster));
+    auto raster = MakeRaster(sprite, changing && sprite.IsVector() ? glm::round(pixels * 1.3f) : pixels, part,
+                             !rasters.sizes.empty());
+    best = raster ? &rasters.sizes.emplace_back(std::move(*raster)) : &Earlier(rasters, pixels, needed);
   }
   best->usedInFrame = Time::FrameCount();
   return best->region;

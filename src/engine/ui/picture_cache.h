@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -43,7 +44,9 @@ class PictureCache {
 
   Region AddToAtlas(Bitmap bitmap);
   void StartAtlas(int leastSide);
-  Raster MakeRaster(const Sprite& sprite, Vec2 pixels, const Rect& part);
+  // None when the sprite's file has changed and an earlier raster can stand in.
+  std::optional<Raster> MakeRaster(const Sprite& sprite, Vec2 pixels, const Rect& part, bool hasEarlier);
+  Raster& Earlier(Rasters& rasters, Vec2 pixels, const Rect& needed);
 
   std::shared_ptr<Texture> atlas_;
   int64_t atlasFrame_ = 0;

@@ -87,6 +87,8 @@ Int2 DeclaredSize(std::string_view bytes) {
   return {};
 }
 
+size_t Fingerprint(std::string_view bytes) { return std::hash<std::string_view>()(bytes) ^ bytes.size(); }
+
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
@@ -95,6 +97,7 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
     auto sprite = FromBytes(std::move(bytes));
     if (!sprite) throw ContentError(path + ": not a PNG or JPEG picture");
     sprite->path_ = path;
+    sprite->fingerprint_ = Fingerprint(sprite->bytes_);
     sprite->bytes_.clear();
     sprite->bytes_.shrink_to_fit();
     return sprite;
@@ -115,6 +118,7 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
   sprite->size_ = sprite->viewBox_.Size();
   sprite->tagEnd_ = end;
   sprite->path_ = path;
+  sprite->fingerprint_ = Fingerprint(bytes);
   return sprite;
 }
 
@@ -136,14 +140,20 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, bo
   return sprite;
 }
 
-std::string Sprite::Bytes() const {
+std::optional<std::string> Sprite::Bytes() const {
   if (path_.empty()) return bytes_;
+  if (fileChanged_) return std::nullopt;
+  std::string problem = "it is not the file first read";
   try {
-    return Assets::ReadBytes(path_);
+    std::string bytes = Assets::ReadBytes(path_);
+    if (Fingerprint(bytes) == fingerprint_) return bytes;
   } catch (const ContentError& failure) {
-    Log::Error("a picture cannot be read again, and is left blank: {}", failure.what());
-    return {};
+    problem = failure.what();
   }
+  // Only once: a picture may be asked for at many sizes.
+  Log::Warning("a picture cannot be read again, and what was drawn of it is kept: {}: {}", path_, problem);
+  fileChanged_ = true;
+  return std::nullopt;
 }
 
 Bitmap Sprite::Rasterise(Int2 box) const {
@@ -151,17 +161,19 @@ Bitmap Sprite::Rasterise(Int2 box) const {
   const Vec2 scale = Vec2(box) / size_;
   const Int2 size = glm::clamp(Int2(glm::round(size_ * std::min(scale.x, scale.y))), 1, kLongestSide);
   if (IsVector()) return RasterisePart({Vec2(0), Vec2(1)}, size);
-  Bitmap whole = Decode(Bytes());
-  if (Int2(whole.width, whole.height) != Int2(size_)) return Bitmap(size.x, size.y);  // changed since it was loaded
+  const auto bytes = Bytes();
+  if (!bytes) return Bitmap(size.x, size.y);
+  Bitmap whole = Decode(*bytes);
+  if (Int2(whole.width, whole.height) != Int2(size_)) return Bitmap(size.x, size.y);
   return size == Int2(size_) ? whole : Resample(whole, size);
 }
 
 Bitmap Sprite::RasterisePart(const Rect& part, Int2 pixels) const {
   const Vec2 corner = viewBox_.min + part.min * size_, extent = part.Size() * size_;
   // These attributes follow the file's own, and so override them.
-  std::string framed = Bytes();
-  const size_t tagEnd = framed.find('>', framed.find("<svg"));
-  if (tagEnd != tagEnd_) return Bitmap(pixels.x, pixels.y);  // the file has changed since it was loaded
+  auto bytes = Bytes();
+  if (!bytes) return Bitmap(pixels.x, pixels.y);
+  std::string framed = std::move(*bytes);
   framed.insert(tagEnd_, fmt::format(R"( width="{}" height="{}" viewBox="{} {} {} {}" preserveAspectRatio="none")",
                                      pixels.x, pixels.y, corner.x, corner.y, extent.x, extent.y));
   Bitmap bitmap = Decode(framed, "SVG");

@@ -1,9 +1,12 @@
 // A picture for widgets. A file is turned into pixels only when it is drawn, at the size it is drawn; one from the
-// content is read again then, rather than held in memory for the rare new size.
+// content is read again then, rather than held in memory for the rare new size. A file that is gone or no longer the
+// one first read (content replaced while the game runs) is not used: its pictures are then blank, and whoever keeps
+// earlier drawings of it should show those instead.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/assets/assets.h"
@@ -22,15 +25,18 @@ class Sprite : public Asset {
   Bitmap Rasterise(Int2 box) const;
   bool IsVector() const { return tagEnd_ > 0; }
   Bitmap RasterisePart(const Rect& part, Int2 pixels) const;  // of a vector picture, in fractions from its top left
+  bool FileChanged() const { return fileChanged_; }           // found so when it was last read; it stays so
 
   const std::shared_ptr<Texture>& LiveTexture() const { return texture_; }
   bool LiveTextureIsOpaque() const { return opaque_; }
 
  private:
-  std::string Bytes() const;
+  std::optional<std::string> Bytes() const;  // none when the file is not the one first read
 
   Vec2 size_{1, 1};
-  std::string path_;   // of a content file
+  std::string path_;        // of a content file
+  size_t fingerprint_ = 0;  // of its bytes when first read
+  mutable bool fileChanged_ = false;
   std::string bytes_;  // of a picture from outside
   Rect viewBox_;
   size_t tagEnd_ = 0;  // of an SVG file: where its opening tag ends
