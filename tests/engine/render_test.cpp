@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/net/identity.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_shapes.h"
@@ -168,6 +171,70 @@ TEST_F(Rendering, AModelsMeshIsLetGoOnceUploadedAndMadeAgainForANewContext) {
   mesh.Restore();
   EXPECT_EQ(bytes(mesh.vertices), vertices);
   EXPECT_EQ(bytes(mesh.indices), indices);
+}
+
+// A folder where nothing can be written costs one warning a start, however many programs there are.
+TEST_F(Rendering, AProgramCacheThatCannotBeWrittenIsReportedOnceAStart) {
+  const TempFolder folder;
+  Files::Replace(folder.Path() / "file", "not a folder");
+  programCache = folder.Path() / "file" / "programs";
+  for (int start = 1; start <= 2; ++start) {
+    app.Relaunch();
+    auto& eye = Make<Camera>();
+    eye.fieldOfView = 90;
+    PutRedBox({0, 0, 10});
+    Put(R"({"sphere": 1, "color": "#0f0", "shine": 1})", {3, 0, 10});
+    Cover({{0, 0}, {10, 10}}, kGreen, nullptr, screen);
+    Drawn();
+    EXPECT_EQ(app.log.Count("could not be kept"), start);
+  }
+}
+
+// Games that start together write the same programs at the same moment, each through a file of its own.
+TEST(ProgramCache, GamesThatStartTogetherShareItWithoutAWord) {
+  namespace fs = std::filesystem;
+  constexpr int kGames = 6;
+  const TempFolder folder;
+  const fs::path cache = folder.Path() / "programs";
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> games;
+  for (int i = 0; i < kGames; ++i) {
+    const pid_t game = fork();
+    if (game == 0) {
+      close(go[1]);
+      char sign = 0;
+      if (read(go[0], &sign, 1) != 1) _exit(2);
+      int warnings = -1;
+      {
+        TestApp app([&](AppOptions&, Backends& backends) {
+          backends.window = OpenWindow({.size = Int2(32), .offscreen = true});
+          backends.gpu = OpenGpu(cache);
+        });
+        Make<Camera>();
+        Make<MeshRenderer>().model = Model::Parse(R"({"box": 2, "color": "#f00", "shine": 1})");
+        Graphics::CaptureScreen();
+        warnings = app.log.Count("could not be kept");
+      }
+      _exit(warnings == 0 ? 0 : 1);
+    }
+    games.push_back(game);
+  }
+  close(go[0]);
+  ASSERT_EQ(write(go[1], std::string(kGames, 'g').data(), kGames), kGames);  // all at once
+  close(go[1]);
+  for (const pid_t game : games) {
+    int status = -1;
+    waitpid(game, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a game warned or failed: " << status;
+  }
+  std::vector<fs::path> kept(fs::directory_iterator(cache), {});
+  EXPECT_GE(kept.size(), 2u);
+  for (const fs::path& file : kept) {
+    ASSERT_EQ(file.extension(), ".program") << "left behind";
+    const std::string whole = *Files::Read(file);
+    EXPECT_EQ(Sha256(whole.substr(32)), whole.substr(0, 32)) << file;
+  }
 }
 
 TEST_F(Rendering, CopiesAndCombinedMeshesTakeOneCall) {

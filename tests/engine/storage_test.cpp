@@ -1,3 +1,4 @@
+#include <atomic>
 #include <thread>
 
 #include "engine/storage/preferences.h"
@@ -68,6 +69,30 @@ TEST(PreferenceStore, AFailedWriteLeavesTheOldFileWholeAndIsTriedAgain) {
   EXPECT_EQ(Files::Read(file), before);
   app.Relaunch();
   EXPECT_EQ(Preferences::GetInt("feathers"), 2);
+}
+
+// Writers that share a folder may replace one file at the same moment: each write lands whole, none fails.
+TEST(Files, ManyWritersReplaceOneFileAtOnce) {
+  const TempFolder folder;
+  const fs::path file = folder.Path() / "shared";
+  std::atomic<int> failures = 0;
+  std::vector<std::thread> writers;
+  for (int writer = 0; writer < 8; ++writer) {
+    writers.emplace_back([&, writer] {
+      for (int round = 0; round < 40; ++round) {
+        try {
+          Files::Replace(file, std::string(1000, static_cast<char>('a' + writer)), Files::Writers::Many);
+        } catch (const FileError&) {
+          ++failures;
+        }
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(failures, 0);
+  const std::string kept = *Files::Read(file);
+  EXPECT_EQ(kept, std::string(1000, kept.at(0)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 1) << "a temporary file is left";
 }
 
 TEST(DataFolder, RefusesASecondGame) {

@@ -75,7 +75,7 @@ class GlGpu : public Gpu {
     }
     info_.memoryMegabytes = info_.software ? 256 : std::clamp(SDL_GetSystemRAM() / 4, 128, 4096);
     maxSamples_ = NumberOf(GL_MAX_SAMPLES);
-    if (NumberOf(GL_NUM_PROGRAM_BINARY_FORMATS) > 0) programCache_ = std::move(programCache);
+    if (NumberOf(GL_NUM_PROGRAM_BINARY_FORMATS) > 0) programCache_.folder = std::move(programCache);
     windowHasDepth_ = NumberOf(GL_DEPTH_BITS) >= 24;
     anisotropic_ = !info_.software && TextOf(GL_EXTENSIONS).find("texture_filter_anisotropic") != std::string::npos;
 
@@ -144,7 +144,7 @@ class GlGpu : public Gpu {
       const std::string vertex =
           flat ? Gl::kFlatVertex
                : std::string(Gl::kWorldInputs) + (shader == Shader::Sky ? Gl::kSkyVertex : Gl::kModelVertex);
-      program.emplace(context_, defines, vertex, programCache_);
+      program.emplace(context_, defines, vertex, &programCache_);
     }
     glUseProgram(program->name);
     return *program;
@@ -345,7 +345,7 @@ class GlGpu : public Gpu {
   Gl::Name flatVertices_{Kind::Buffer, context_};
   Gl::Name flatIndices_{Kind::Buffer, context_};
   std::array<std::optional<Gl::Program>, static_cast<size_t>(Shader::Count)> programs_;
-  std::filesystem::path programCache_;
+  Gl::ProgramCache programCache_;
   std::optional<Gl::Picture> world_;
 
   GpuInfo info_;

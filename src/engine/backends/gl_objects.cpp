@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "engine/backends/gl_shaders.h"
 #include "engine/backends/window.h"
@@ -64,7 +65,7 @@ bool LoadProgram(GLuint program, const std::filesystem::path& file) {
   return false;
 }
 
-void StoreProgram(GLuint program, const std::filesystem::path& file) {
+void StoreProgram(GLuint program, const std::filesystem::path& file, ProgramCache& cache) {
   GLint length = 0;
   glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
   if (length <= 0) return;
@@ -76,9 +77,11 @@ void StoreProgram(GLuint program, const std::filesystem::path& file) {
   body.resize(kFormat + static_cast<size_t>(written));
   std::memcpy(body.data(), &format, kFormat);
   try {
-    Files::Replace(file, Sha256(body) + body);
+    Files::Replace(file, Sha256(body) + body, Files::Writers::Many);
   } catch (const FileError& failure) {
-    Log::Warning("A shader program could not be kept for the next start: {}", failure.what());
+    if (!std::exchange(cache.warned, true)) {
+      Log::Warning("Shader programs could not be kept for the next start: {}", failure.what());
+    }
   }
 }
 
@@ -120,10 +123,11 @@ Name::~Name() {
 
 // A loaded program spares the driver its shader compiler, which holds several megabytes once it has run.
 Program::Program(const std::shared_ptr<Context>& context, const std::string& defines, const std::string& vertexSource,
-                 const std::filesystem::path& cache)
+                 ProgramCache* cache)
     : name(Name::Kind::Program, context) {
   const std::string vertex = defines + vertexSource, fragment = defines + kFragment;
-  const std::filesystem::path file = cache.empty() ? cache : CacheFile(cache, vertex, fragment);
+  const std::filesystem::path file =
+      !cache || cache->folder.empty() ? std::filesystem::path() : CacheFile(cache->folder, vertex, fragment);
   if (file.empty() || !LoadProgram(name, file)) {
     AttachShader(name, GL_VERTEX_SHADER, vertex);
     AttachShader(name, GL_FRAGMENT_SHADER, fragment);
@@ -132,7 +136,7 @@ Program::Program(const std::shared_ptr<Context>& context, const std::string& def
     GLint linked = 0;
     glGetProgramiv(name, GL_LINK_STATUS, &linked);
     if (!linked) throw BackendError("the graphics driver cannot link a shader program");
-    if (!file.empty()) StoreProgram(name, file);
+    if (!file.empty()) StoreProgram(name, file, *cache);
   }
   view = glGetUniformLocation(name, "uView");
   material = glGetUniformLocation(name, "uMaterial");

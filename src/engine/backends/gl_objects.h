@@ -34,11 +34,17 @@ class Name {
   std::weak_ptr<Context> context_;
 };
 
+// Where linked programs are kept between starts, for every program of one start. Several games may share the folder.
+struct ProgramCache {
+  std::filesystem::path folder;  // none: no cache
+  bool warned = false;           // that a program could not be kept: once is enough
+};
+
 struct Program {
   // Loaded from the cache folder when it holds this program whole and the driver takes it; otherwise compiled and
   // stored there. No folder, no cache.
   Program(const std::shared_ptr<Context>& context, const std::string& defines, const std::string& vertexSource,
-          const std::filesystem::path& cache = {});
+          ProgramCache* cache = nullptr);
 
   Name name;
   GLint view, material, sweeps, scale;  // uniforms

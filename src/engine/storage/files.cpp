@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <random>
 
 namespace Engine {
 
@@ -29,15 +31,25 @@ struct OpenFile {
   }
 };
 
-void WriteAndSync(const fs::path& file, std::string_view bytes) {
-  const OpenFile out(file, O_WRONLY | O_CREAT | O_TRUNC);
+// An exclusive write fails on a file that exists, which is then not ours to remove.
+void WriteAndSync(const fs::path& file, std::string_view bytes, bool exclusive = false, bool* created = nullptr) {
+  const OpenFile out(file, O_WRONLY | O_CREAT | (exclusive ? O_EXCL : O_TRUNC));
   if (out.descriptor < 0) Fail("write", file);
+  if (created) *created = true;
   while (!bytes.empty()) {
     const ssize_t written = write(out.descriptor, bytes.data(), bytes.size());
     if (written < 0 && errno != EINTR) Fail("write", file);
     if (written > 0) bytes.remove_prefix(static_cast<size_t>(written));
   }
   if (fsync(out.descriptor) != 0) Fail("write", file);
+}
+
+// A name that no other writer uses: this process's id, a count of its own writes, and a random part against an id
+// that a process elsewhere (another machine with the same home folder) shares.
+fs::path TemporaryOf(const fs::path& file) {
+  static std::atomic<uint64_t> writes = 0;
+  static const uint64_t salt = std::random_device()();
+  return fmt::format("{}.{}-{}-{:x}.tmp", file.string(), getpid(), ++writes, salt ^ std::random_device()());
 }
 
 }  // namespace
@@ -59,17 +71,19 @@ std::optional<std::string> Files::Read(const fs::path& file) {
   }
 }
 
-void Files::Replace(const fs::path& file, std::string_view bytes) {
+void Files::Replace(const fs::path& file, std::string_view bytes, Writers writers) {
   const fs::path folder = fs::absolute(file).parent_path();
   std::error_code ignored;  // a folder that cannot be made shows when the file is opened
   fs::create_directories(folder, ignored);
 
-  const fs::path temporary = file.string() + ".tmp";
+  const bool many = writers == Writers::Many;
+  const fs::path temporary = many ? TemporaryOf(file) : fs::path(file.string() + ".tmp");
+  bool created = !many;
   try {
-    WriteAndSync(temporary, bytes);
+    WriteAndSync(temporary, bytes, many, &created);
     if (rename(temporary.c_str(), file.c_str()) != 0) Fail("replace", file);
   } catch (const FileError&) {
-    unlink(temporary.c_str());
+    if (created) unlink(temporary.c_str());
     throw;
   }
   if (const OpenFile directory(folder, O_RDONLY | O_DIRECTORY); directory.descriptor >= 0) fsync(directory.descriptor);

@@ -16,8 +16,11 @@ struct FileError : std::runtime_error {
 namespace Files {
 
 std::optional<std::string> Read(const std::filesystem::path& file);  // none when missing; FileError when unreadable
+// Who may write the file at the same moment: one writer (a folder that this game has locked), or many (a folder
+// shared by every running game), each of which then writes through a temporary file of its own.
+enum class Writers { One, Many };
 // Makes missing folders. The file is readable only by the user. Throws FileError.
-void Replace(const std::filesystem::path& file, std::string_view bytes);
+void Replace(const std::filesystem::path& file, std::string_view bytes, Writers writers = Writers::One);
 // Renames it to NAME.unreadable, or NAME.unreadable.2 and so on when that is taken. Throws FileError.
 std::filesystem::path SetAside(const std::filesystem::path& file);
 
