@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <array>
 #include <set>
 
 #include "engine/render/draw_list.h"
@@ -340,14 +341,19 @@ TEST_F(Widgets, PicturesOffScreenAreKeptUpToAScreensWorth) {
   EXPECT_FALSE(newer.expired()) << "the one last seen is kept";
 }
 
-Bitmap Red(int side) {
-  Bitmap bitmap(side, side);
-  for (size_t i = 0; i < bitmap.pixels.size(); i += 4) bitmap.pixels[i] = bitmap.pixels[i + 3] = 255;
+Bitmap Solid(int width, int height, std::array<uint8_t, 3> color) {
+  Bitmap bitmap(width, height);
+  for (size_t i = 0; i < bitmap.pixels.size(); i += 4) {
+    std::copy(color.begin(), color.end(), &bitmap.pixels[i]);
+    bitmap.pixels[i + 3] = 255;
+  }
   return bitmap;
 }
+Bitmap Red(int side) { return Solid(side, side, {255, 0, 0}); }
 
-// Content pictures are not held in memory: each new size reads the file again.
-TEST_F(Widgets, APictureIsReadAgainForEachSizeButNotOnceItsFileChanged) {
+// Content pictures are not held in memory: each new size reads the file again. A file replaced by a whole picture of
+// the same proportions is drawn from then on; one that is gone or of another shape is not read again.
+TEST_F(Widgets, APictureIsReadAgainForEachSizeAndFollowsItsFileWhileItFits) {
   app.WriteContent("red.svg", R"(<svg viewBox="0 0 4 4"><rect width="4" height="4" fill="red"/></svg>)");
   app.WriteContent("red.png", Graphics::EncodePng(Red(4)));
   const auto vector = Assets::Load<Sprite>("red.svg"), photo = Assets::Load<Sprite>("red.png");
@@ -356,27 +362,34 @@ TEST_F(Widgets, APictureIsReadAgainForEachSizeButNotOnceItsFileChanged) {
     EXPECT_EQ(sprite->Rasterise({2, 2}).pixels, Red(2).pixels);
   }
 
-  app.WriteContent("red.svg", R"(<svg width="4" height="4" viewBox="0 0 4 4"><rect width="4" height="4"/></svg>)");
-  app.WriteContent("red.png", Graphics::EncodePng(Red(3)));
-  for (const auto& sprite : {vector, photo}) {
-    EXPECT_EQ(sprite->Rasterise({2, 2}).pixels, Bitmap(2, 2).pixels);
-    EXPECT_TRUE(sprite->FileChanged());
-  }
+  app.WriteContent("red.svg", R"(<svg width="8" height="8" viewBox="0 0 8 8"><rect width="8" height="8"/></svg>)");
+  app.WriteContent("red.png", Graphics::EncodePng(Solid(8, 8, {0, 0, 255})));
+  EXPECT_EQ(vector->Rasterise({2, 2}).pixels, Solid(2, 2, {0, 0, 0}).pixels);
+  EXPECT_EQ(photo->Rasterise({2, 2}).pixels, Solid(2, 2, {0, 0, 255}).pixels);
+  EXPECT_EQ(app.log.Count("cannot be read again"), 0);
+
+  app.WriteContent("red.svg", R"(<svg viewBox="0 0 8 4"><rect width="8" height="4" fill="red"/></svg>)");
   app.RemoveContent("red.png");
-  EXPECT_EQ(photo->Rasterise({3, 3}).pixels, Bitmap(3, 3).pixels);
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& sprite : {vector, photo}) {
+      EXPECT_EQ(sprite->Rasterise({3, 3}).pixels, Bitmap(3, 3).pixels);
+      EXPECT_TRUE(sprite->FileChanged());
+    }
+  }
   EXPECT_EQ(app.log.Count("cannot be read again"), 2) << "once for each picture";
 }
 
-// A package upgrade may replace, remove or cut short a file while the game runs: the screen keeps what it drew.
+// A file that is removed, cut short or given another shape while the game runs: the screen keeps what it drew.
 TEST_F(Widgets, APictureWhoseFileChangedIsDrawnFromItsEarlierPixels) {
   const std::string vector = R"(<svg viewBox="0 0 4 4"><rect width="4" height="4" fill="red"/></svg>)";
   const std::string photo = Graphics::EncodePng(Red(512));
   const std::pair<const char*, std::function<std::string(const std::string&)>> changes[] = {
       {"unchanged", [](const std::string& bytes) { return bytes; }},
       {"gone", [](const std::string&) { return std::string(); }},
-      {"another",
+      {"reshaped",
        [](const std::string& bytes) {
-         return bytes.ends_with("</svg>") ? "<svg viewBox='0 0 8 8'/>" : Graphics::EncodePng(Red(512 - 1));
+         return bytes.ends_with("</svg>") ? R"(<svg viewBox="0 0 8 4"><rect width="8" height="4" fill="red"/></svg>)"
+                                          : Graphics::EncodePng(Solid(512, 256, {255, 0, 0}));
        }},
       {"cut", [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }},
   };

@@ -89,6 +89,39 @@ Int2 DeclaredSize(std::string_view bytes) {
 
 size_t Fingerprint(std::string_view bytes) { return std::hash<std::string_view>()(bytes) ^ bytes.size(); }
 
+// The frame of an SVG file: its view box, and where its opening tag ends.
+struct Frame {
+  Rect viewBox;
+  size_t tagEnd = 0;
+};
+
+std::optional<Frame> FrameOf(std::string_view bytes) {
+  const size_t start = bytes.find("<svg"), end = bytes.find('>', start);
+  if (end == bytes.npos) return std::nullopt;
+  const std::string_view tag = bytes.substr(start, end - start);
+  const auto box = NumbersOf(tag, "viewBox="), width = NumbersOf(tag, "width="), height = NumbersOf(tag, "height=");
+  Frame frame{{}, end};
+  if (box.size() == 4) {
+    frame.viewBox = {{box[0], box[1]}, {box[0] + box[2], box[1] + box[3]}};
+  } else if (!width.empty() && !height.empty()) {
+    frame.viewBox.max = {width[0], height[0]};
+  }
+  return frame;
+}
+
+// Whether a file ends as a picture does, rather than cut short: a file that is being written, or was written only in
+// part, may still decode into a part of the picture.
+bool EndsWhole(std::string_view bytes) {
+  while (!bytes.empty() && std::isspace(static_cast<unsigned char>(bytes.back()))) bytes.remove_suffix(1);
+  if (bytes.starts_with("\x89PNG")) return bytes.size() > 12 && bytes.substr(bytes.size() - 12).find("IEND") == 4;
+  if (bytes.starts_with("\xff\xd8")) return bytes.ends_with("\xff\xd9");
+  return bytes.ends_with("</svg>");
+}
+
+bool SameProportions(Vec2 a, Vec2 b) {
+  return std::min(a.x, a.y) > 0 && std::min(b.x, b.y) > 0 && std::abs(a.x / a.y / (b.x / b.y) - 1) < 0.01f;
+}
+
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
@@ -103,20 +136,13 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
     return sprite;
   }
 
-  const size_t start = bytes.find("<svg"), end = bytes.find('>', start);
-  if (end == bytes.npos) throw ContentError(path + ": not an SVG picture");
-  const std::string_view tag = std::string_view(bytes).substr(start, end - start);
-  const auto box = NumbersOf(tag, "viewBox="), width = NumbersOf(tag, "width="), height = NumbersOf(tag, "height=");
-
+  const auto frame = FrameOf(bytes);
+  if (!frame) throw ContentError(path + ": not an SVG picture");
+  if (frame->viewBox.Empty()) throw ContentError(path + ": the picture has no size");
   auto sprite = std::make_shared<Sprite>();
-  if (box.size() == 4) {
-    sprite->viewBox_ = {{box[0], box[1]}, {box[0] + box[2], box[1] + box[3]}};
-  } else if (!width.empty() && !height.empty()) {
-    sprite->viewBox_.max = {width[0], height[0]};
-  }
-  if (sprite->viewBox_.Empty()) throw ContentError(path + ": the picture has no size");
+  sprite->viewBox_ = frame->viewBox;
   sprite->size_ = sprite->viewBox_.Size();
-  sprite->tagEnd_ = end;
+  sprite->tagEnd_ = frame->tagEnd;
   sprite->path_ = path;
   sprite->fingerprint_ = Fingerprint(bytes);
   return sprite;
@@ -143,10 +169,10 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, bo
 std::optional<std::string> Sprite::Bytes() const {
   if (path_.empty()) return bytes_;
   if (fileChanged_) return std::nullopt;
-  std::string problem = "it is not the file first read";
+  std::string problem = "it is no longer a whole picture of the same proportions";
   try {
     std::string bytes = Assets::ReadBytes(path_);
-    if (Fingerprint(bytes) == fingerprint_) return bytes;
+    if (Fingerprint(bytes) == fingerprint_ || Adopt(bytes)) return bytes;
   } catch (const ContentError& failure) {
     problem = failure.what();
   }
@@ -154,6 +180,22 @@ std::optional<std::string> Sprite::Bytes() const {
   Log::Warning("a picture cannot be read again, and what was drawn of it is kept: {}: {}", path_, problem);
   fileChanged_ = true;
   return std::nullopt;
+}
+
+// Content replaced while the game runs (an upgrade) is drawn from then on, if it is a whole picture that fits where
+// the old one was laid out.
+bool Sprite::Adopt(const std::string& bytes) const {
+  if (!EndsWhole(bytes)) return false;
+  if (IsVector()) {
+    const auto frame = FrameOf(bytes);
+    if (!frame || !SameProportions(frame->viewBox.Size(), size_) || Decode(bytes, "SVG").pixels.empty()) return false;
+    viewBox_ = frame->viewBox;
+    tagEnd_ = frame->tagEnd;
+  } else if (!SameProportions(Vec2(DeclaredSize(bytes)), size_) || Decode(bytes).pixels.empty()) {
+    return false;
+  }
+  fingerprint_ = Fingerprint(bytes);
+  return true;
 }
 
 Bitmap Sprite::Rasterise(Int2 box) const {
@@ -164,15 +206,15 @@ Bitmap Sprite::Rasterise(Int2 box) const {
   const auto bytes = Bytes();
   if (!bytes) return Bitmap(size.x, size.y);
   Bitmap whole = Decode(*bytes);
-  if (Int2(whole.width, whole.height) != Int2(size_)) return Bitmap(size.x, size.y);
-  return size == Int2(size_) ? whole : Resample(whole, size);
+  if (whole.pixels.empty()) return Bitmap(size.x, size.y);
+  return size == Int2(whole.width, whole.height) ? whole : Resample(whole, size);
 }
 
 Bitmap Sprite::RasterisePart(const Rect& part, Int2 pixels) const {
-  const Vec2 corner = viewBox_.min + part.min * size_, extent = part.Size() * size_;
-  // These attributes follow the file's own, and so override them.
   auto bytes = Bytes();
   if (!bytes) return Bitmap(pixels.x, pixels.y);
+  const Vec2 corner = viewBox_.min + part.min * viewBox_.Size(), extent = part.Size() * viewBox_.Size();
+  // These attributes follow the file's own, and so override them.
   std::string framed = std::move(*bytes);
   framed.insert(tagEnd_, fmt::format(R"( width="{}" height="{}" viewBox="{} {} {} {}" preserveAspectRatio="none")",
                                      pixels.x, pixels.y, corner.x, corner.y, extent.x, extent.y));

@@ -1,7 +1,7 @@
 // A picture for widgets. A file is turned into pixels only when it is drawn, at the size it is drawn; one from the
-// content is read again then, rather than held in memory for the rare new size. A file that is gone or no longer the
-// one first read (content replaced while the game runs) is not used: its pictures are then blank, and whoever keeps
-// earlier drawings of it should show those instead.
+// content is read again then, rather than held in memory for the rare new size. Content replaced while the game runs
+// is drawn when it is a whole picture of the same proportions; a file that is gone, cut short or another shape is not
+// read again: its pictures are then blank, and whoever keeps earlier drawings of it should show those instead.
 #pragma once
 
 #include <filesystem>
@@ -25,21 +25,22 @@ class Sprite : public Asset {
   Bitmap Rasterise(Int2 box) const;
   bool IsVector() const { return tagEnd_ > 0; }
   Bitmap RasterisePart(const Rect& part, Int2 pixels) const;  // of a vector picture, in fractions from its top left
-  bool FileChanged() const { return fileChanged_; }           // found so when it was last read; it stays so
+  bool FileChanged() const { return fileChanged_; }           // found unusable when last read; it stays so
 
   const std::shared_ptr<Texture>& LiveTexture() const { return texture_; }
   bool LiveTextureIsOpaque() const { return opaque_; }
 
  private:
-  std::optional<std::string> Bytes() const;  // none when the file is not the one first read
+  std::optional<std::string> Bytes() const;  // none when the file can no longer be used
+  bool Adopt(const std::string& bytes) const;
 
   Vec2 size_{1, 1};
-  std::string path_;        // of a content file
-  size_t fingerprint_ = 0;  // of its bytes when first read
+  std::string path_;                // of a content file
+  mutable size_t fingerprint_ = 0;  // of its bytes as last read
   mutable bool fileChanged_ = false;
-  std::string bytes_;  // of a picture from outside
-  Rect viewBox_;
-  size_t tagEnd_ = 0;  // of an SVG file: where its opening tag ends
+  std::string bytes_;          // of a picture from outside
+  mutable Rect viewBox_;       // these two follow the file, when it is replaced
+  mutable size_t tagEnd_ = 0;  // of an SVG file: where its opening tag ends
   std::shared_ptr<Texture> texture_;
   bool opaque_ = false;
 };
