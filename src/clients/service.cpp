@@ -12,13 +12,14 @@ namespace {
 
 constexpr int kMaxDepth = 64;
 
+// Bad syntax gives a value that is neither a record nor a list.
 Json ParseWithinLimits(std::string_view text, const std::string& source, int maxTokens) {
-  int tokens = 0;
-  const auto limit = [&](int depth, Json::parse_event_t, Json&) {
-    if (depth > kMaxDepth || ++tokens > maxTokens) throw ContentError(source + " is too deep or too long");
-    return true;
-  };
-  return Json::parse(text, limit, /*allow_exceptions=*/false);
+  try {
+    return ParseJson(text,
+                     {.maxDepth = kMaxDepth, .maxTokens = maxTokens, .tooMuch = source + " is too deep or too long"});
+  } catch (const Json::exception&) {
+    return Json(Json::value_t::discarded);
+  }
 }
 
 }  // namespace

@@ -115,6 +115,89 @@ TEST_F(SaveSlotTest, ASlotThatDoesNotParseIsKeptAndReplaced) {
   }
 }
 
+TEST_F(SaveSlotTest, CountsBelowZeroReadAsZeroAndAreWrittenSo) {
+  Slot().GetFeathers();
+  Preferences::SetString(SaveLoadManager::kSlotKey,
+                         R"({"feathers":-5,"currentSessionNumber":-9,"powerupSaves":{"RimuSeed":-100,"OneUp":2},)"
+                         R"("powerupLevels":{"OneUp":-1,"PoroporoSeed":3}})");
+  EXPECT_EQ(Slot().GetFeathers(), 0);
+  EXPECT_EQ(Slot().GetPowerupAmount(RimuSeed), 0);
+  EXPECT_EQ(Slot().GetPowerupAmount(OneUp), 2);
+  EXPECT_EQ(Slot().GetPowerUpLevel(OneUp), 0);
+  EXPECT_EQ(Slot().GetPowerUpLevel(PoroporoSeed), 3);
+  EXPECT_THAT(StoredSlot(), HasSubstr(R"({"feathers":0,"currentSessionNumber":0,)"));
+  EXPECT_THAT(StoredSlot(), HasSubstr(R"("powerupSaves":{"RimuSeed":0,"OneUp":2},)"));
+}
+
+// A slot with something in every member, as this version writes it.
+constexpr char kTypicalSlot[] =
+    R"({"feathers":788,"currentSessionNumber":41,"currentlyEquippedSkin":"plum","currentlyEquippedAccessory":"",)"
+    R"("currentlyEquippedEyewear":"shades","powerupSaves":{"OneUp":3,"RimuSeed":12,"PoroporoSeed":0},)"
+    R"("inventorySaves":{"SILVER_SKIN_ID":false,"GOLD_SKIN_ID":true,"plum":true,"shades":true},)"
+    R"("infoRedeems":{"2_5":true,"0_1":true},"powerupLevels":{"RimuSeed":4,"OneUp":0,"PoroporoSeed":9,"LootEgg":1},)"
+    R"("powerupPopup":[2,0],"calloutMarks":{"DONATE_CTA":false,"SHOP_NEW_ITEMS":true,"ENDLESS":true},)"
+    R"("playerData":{"saveFileVersion":13,"coins":9012,"characters":["a","b"],"usedCharacter":1,)"
+    R"("characterAccessories":["c"],"usedAccessory":0,"themes":[],"usedTheme":0,"premium":1,)"
+    R"("highscores":[{"name":"Pim","score":3100}],"levelsProgress":[[{"missionCompleted":true,)"
+    R"("uvroLettersCompleted":false,"infoRead":true}],[]],"previousName":"Pim","licenceAccepted":true,)"
+    R"("masterVolume":-6.5,"musicVolume":0.0,"masterSFXVolume":-3.4028235e+38,"ftueLevel":2,"tutorialDone":true,)"
+    R"("madePledge":false,"madeUnlockPledge":false,"lastLevelPlayedDelta":{"zone":1,"level":4,)"
+    R"("missionCompleted":true,"uvroLettersCompleted":false,"sentToLocationView":true},)"
+    R"("chaseTutorialDone":true,"enemyTutorialDone":false}})";
+
+TEST_F(SaveSlotTest, ASlotIsReadAndWrittenAgainInItsOwnOrderAndToTheByte) {
+  EXPECT_EQ(SaveSlotStructure::FromJson(kTypicalSlot).ToJson(), kTypicalSlot);
+  // A repeated key keeps its first place and its last value; the keys of a new slot come first.
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"inventorySaves":{"b":true,"a":false,"b":false,"c":true}})",
+       R"("inventorySaves":{"b":false,"a":false,"c":true})"},
+      {R"({"powerupLevels":{"LootEgg":2,"OneUp":5,"LootEgg":3}})",
+       R"("powerupLevels":{"RimuSeed":0,"OneUp":5,"PoroporoSeed":0,"LootEgg":3})"},
+      {R"({"calloutMarks":{"ENDLESS":true,"DONATE_CTA":false}})",
+       R"("calloutMarks":{"DONATE_CTA":false,"SHOP_NEW_ITEMS":true,"ENDLESS":true})"},
+  };
+  for (const auto& [text, written] : cases) {
+    EXPECT_THAT(SaveSlotStructure::FromJson(text).ToJson(), HasSubstr(written)) << text;
+  }
+}
+
+// A key that counts how often it is compared.
+struct CountedKey {
+  int id = 0;
+  static inline int64_t comparisons = 0;
+  bool operator==(const CountedKey& other) const {
+    ++comparisons;
+    return id == other.id;
+  }
+};
+
+}  // namespace
+}  // namespace Uvro
+
+template <>
+struct std::hash<Uvro::CountedKey> {
+  size_t operator()(const Uvro::CountedKey& key) const { return std::hash<int>()(key.id); }
+};
+
+namespace Uvro {
+namespace {
+
+TEST(SlotMap, FindsAKeyWithoutComparingItToTheOthersAndKeepsTheirOrder) {
+  constexpr int kKeys = 20'000;
+  SlotMap<CountedKey, int> map;
+  CountedKey::comparisons = 0;
+  for (int i = kKeys - 1; i >= 0; --i) map[{i}] = i;
+  for (int i = 0; i < kKeys; ++i) map[{i}] += 1;
+  int64_t wrong = 0;
+  for (int i = 0; i < kKeys; ++i) wrong += map.Get({i}) != i + 1;
+  EXPECT_EQ(map.Get({kKeys}), 0);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_LT(CountedKey::comparisons, 10 * kKeys) << "a scan would make about " << int64_t{kKeys} * kKeys;
+  ASSERT_EQ(map.size(), size_t{kKeys});
+  EXPECT_EQ(map.begin()->first.id, kKeys - 1);
+  EXPECT_EQ(std::prev(map.end())->first.id, 0);
+}
+
 struct PowerupTest : SaveSlotTest {
   PowerupTest() { app.Load(R"([{"name": "Powerups", "TorrikPowerupManager": {"_config": "config/powerups"}}])"); }
   static TorrikPowerupManager& Powerups() { return *TorrikPowerupManager::Instance; }

@@ -150,6 +150,16 @@ TEST_F(Overlays, TheResourceBarFollowsItsBoardWhileItIsShown) {
   EXPECT_EQ(Preferences::GetString(Constants::FirstPurchase), "NO");
 }
 
+TEST_F(Overlays, TheResourceBarShowsCountsBelowZeroInACloudCopyAsZero) {
+  const ResourcesScreen& bar = *FindComponent<ResourcesScreen>();
+  Open(RESOURCES);
+  SaveLoadManager::Instance->SetSaveFromPlayFab(
+      {{{"save", {R"({"feathers": -5, "powerupSaves": {"RimuSeed": -100, "OneUp": 3}})"}}}});
+  EXPECT_EQ(bar.featherCount->text, "0");
+  EXPECT_EQ(bar.rimuCount->text, "0");
+  EXPECT_EQ(bar.oneUpCount->text, "3");
+}
+
 TEST_F(Overlays, TheSwitchesSetTheMixerThePreferencesAndThePlayerRecord) {
   const auto& mixer = Menus().mixer;
   Preferences::SetInt(Constants::MusicStatus, 1);

@@ -98,8 +98,11 @@ struct Encoder {
   }
   template <class Key, class Value>
   static Json Of(const SlotMap<Key, Value>& map) {
+    // The keys are distinct, so each member goes at the end without a search for one of the same name.
     Json json = Json::object();
-    for (const auto& [key, value] : map.entries) json[NameOf(key)] = value;
+    auto& members = json.get_ref<Json::object_t&>();
+    members.reserve(map.size());
+    for (const auto& [key, value] : map) members.Container::emplace_back(NameOf(key), Json(value));
     return json;
   }
   template <class Record>
@@ -175,6 +178,12 @@ SaveSlotStructure SaveSlotStructure::FromJson(std::string_view text) {
   SaveSlotStructure slot;
   Decoder::Read(slot, data);
   if (data.Raw().contains("playerData") && !data["playerData"]) slot.playerData.reset();
+  // As when they change, counts never fall below 0.
+  const auto atLeastZero = [](int& count) { count = std::max(count, 0); };
+  atLeastZero(slot.feathers);
+  atLeastZero(slot.currentSessionNumber);
+  slot.powerupSaves.ChangeValues(atLeastZero);
+  slot.powerupLevels.ChangeValues(atLeastZero);
   return slot;
 }
 

@@ -1,9 +1,11 @@
 // The save slot: the player's feathers, wardrobe and power-ups as one JSON document.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,23 +15,39 @@
 
 namespace Uvro {
 
-// A small map that keeps its entries in the order in which they were added, as the document does.
-template <class Key, class Value>
-struct SlotMap {
-  std::vector<std::pair<Key, Value>> entries;
+// A map that keeps its entries in the order in which they were added, as the document does, and finds a key through
+// a hash index, so that a slot of many keys reads in time linear in its size.
+template <class Key, class Value, class Hash = std::hash<Key>>
+class SlotMap {
+ public:
+  using Entry = std::pair<Key, Value>;
+
+  SlotMap() = default;
+  SlotMap(std::initializer_list<Entry> entries) {  // a later entry of the same key replaces the earlier in its place
+    for (const Entry& entry : entries) (*this)[entry.first] = entry.second;
+  }
 
   Value Get(const Key& key) const {  // zero or false when absent
-    for (const auto& entry : entries) {
-      if (entry.first == key) return entry.second;
-    }
-    return Value{};
+    const auto found = index_.find(key);
+    return found == index_.end() ? Value{} : entries_[found->second].second;
   }
-  Value& operator[](const Key& key) {
-    for (auto& entry : entries) {
-      if (entry.first == key) return entry.second;
-    }
-    return entries.emplace_back(key, Value{}).second;
+  Value& operator[](const Key& key) {  // adds the key at the end when it is new
+    const auto [found, added] = index_.try_emplace(key, entries_.size());
+    if (added) entries_.emplace_back(key, Value{});
+    return entries_[found->second].second;
   }
+
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+  size_t size() const { return entries_.size(); }
+  template <class Change>
+  void ChangeValues(const Change& change) {  // each value in place; the keys stay as they are
+    for (auto& entry : entries_) change(entry.second);
+  }
+
+ private:
+  std::vector<Entry> entries_;
+  std::unordered_map<Key, size_t, Hash> index_;
 };
 
 struct SaveSlotStructure {
@@ -40,10 +58,10 @@ struct SaveSlotStructure {
   SlotMap<std::string, bool> inventorySaves;
   SlotMap<std::string, bool> infoRedeems;  // by "ZONE_LEVEL"
   SlotMap<TorrikPowerupType, int> powerupLevels{
-      {{TorrikPowerupType::RimuSeed, 0}, {TorrikPowerupType::OneUp, 0}, {TorrikPowerupType::PoroporoSeed, 0}}};
+      {TorrikPowerupType::RimuSeed, 0}, {TorrikPowerupType::OneUp, 0}, {TorrikPowerupType::PoroporoSeed, 0}};
   std::vector<TorrikPowerupType> powerupPopup;  // those that were explained
-  SlotMap<std::string, bool> calloutMarks{
-      {{Constants::CALLOUT_DONATE_CTA, true}, {Constants::CALLOUT_SHOP_NEW_ITEMS, true}}};
+  SlotMap<std::string, bool> calloutMarks{{Constants::CALLOUT_DONATE_CTA, true},
+                                          {Constants::CALLOUT_SHOP_NEW_ITEMS, true}};
   std::optional<PlayerDataStructure> playerData = PlayerDataStructure();
 
   std::string ToJson() const;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 namespace Engine {
 
@@ -35,7 +36,134 @@ bool FindPath(const Json& at, const Json* wanted, std::string& path) {
   return false;
 }
 
+// Receives the parser's events and builds the document. Members and items wait on stacks shared by all open
+// containers, and a container takes them at its end, so that nothing scans what was built before. An object looks
+// for a repeated name among its first members, and through an index of its own once it has more.
+class DocumentBuilder {
+ public:
+  explicit DocumentBuilder(const JsonLimits& limits) : limits_(limits) {}
+
+  bool null() { return Value(nullptr); }
+  bool boolean(bool value) { return Value(value); }
+  bool number_integer(Json::number_integer_t value) { return Value(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return Value(value); }
+  bool number_float(Json::number_float_t value, const std::string&) { return Value(value); }
+  bool string(std::string& value) { return Value(std::move(value)); }
+  bool binary(Json::binary_t& value) { return Value(Json::binary(std::move(value))); }  // JSON text has none
+
+  bool start_object(size_t) { return Open(true); }
+  bool start_array(size_t) { return Open(false); }
+  bool key(std::string& name) {
+    Count(open_.size());
+    open_.back().key = std::move(name);
+    return true;
+  }
+  bool end_object() {
+    Count(open_.size() - 1);
+    const size_t first = open_.back().first;
+    Json object(Json::value_t::object);
+    auto& members = object.get_ref<Json::object_t&>();
+    members.reserve(members_.size() - first);
+    for (auto member = members_.begin() + static_cast<ptrdiff_t>(first); member != members_.end(); ++member) {
+      members.Container::emplace_back(std::move(member->first), std::move(member->second));
+    }
+    members_.erase(members_.begin() + static_cast<ptrdiff_t>(first), members_.end());
+    open_.pop_back();
+    return Add(std::move(object));
+  }
+  bool end_array() {
+    Count(open_.size() - 1);
+    const auto first = items_.begin() + static_cast<ptrdiff_t>(open_.back().first);
+    Json array(Json::value_t::array);
+    array.get_ref<Json::array_t&>().assign(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
+    items_.erase(first, items_.end());
+    open_.pop_back();
+    return Add(std::move(array));
+  }
+
+  template <class Exception>
+  bool parse_error(size_t, const std::string&, const Exception& error) {
+    throw error;
+  }
+
+  Json TakeRoot() { return std::move(root_); }
+
+ private:
+  static constexpr size_t kScannedMembers = 8;  // an object with more finds a repeated name through its index
+
+  struct OpenContainer {
+    bool object = false;
+    size_t first = 0;                                                // on the stack of members or items
+    std::string key;                                                 // of the member whose value comes next
+    std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // by name, to the place on the stack
+  };
+
+  void Count(size_t depth) {
+    if (depth > static_cast<size_t>(limits_.maxDepth) || ++tokens_ > limits_.maxTokens) {
+      throw ContentError(limits_.tooMuch);
+    }
+  }
+
+  bool Open(bool object) {
+    Count(open_.size());
+    open_.push_back({object, object ? members_.size() : items_.size(), {}, nullptr});
+    return true;
+  }
+
+  bool Value(Json value) {
+    Count(open_.size());
+    return Add(std::move(value));
+  }
+
+  bool Add(Json value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+    } else if (!open_.back().object) {
+      items_.push_back(std::move(value));
+    } else {
+      AddMember(open_.back(), std::move(value));
+    }
+    return true;
+  }
+
+  void AddMember(OpenContainer& object, Json value) {
+    if (object.index) {
+      const auto [found, added] = object.index->try_emplace(object.key, members_.size());
+      if (!added) {
+        members_[found->second].second = std::move(value);
+        return;
+      }
+    } else {
+      for (size_t i = object.first; i < members_.size(); ++i) {
+        if (members_[i].first == object.key) {
+          members_[i].second = std::move(value);
+          return;
+        }
+      }
+      if (members_.size() - object.first == kScannedMembers) {
+        object.index = std::make_unique<std::unordered_map<std::string, size_t>>();
+        for (size_t i = object.first; i < members_.size(); ++i) object.index->emplace(members_[i].first, i);
+        object.index->emplace(object.key, members_.size());
+      }
+    }
+    members_.emplace_back(std::move(object.key), std::move(value));
+  }
+
+  const JsonLimits& limits_;
+  int64_t tokens_ = 0;
+  std::vector<OpenContainer> open_;
+  std::vector<std::pair<std::string, Json>> members_;
+  std::vector<Json> items_;
+  Json root_;
+};
+
 }  // namespace
+
+Json ParseJson(std::string_view text, const JsonLimits& limits) {
+  DocumentBuilder builder(limits);
+  Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, /*strict=*/true, limits.comments);
+  return builder.TakeRoot();
+}
 
 Data::Data(Json json, std::string source)
     : document_(std::make_shared<Document>(Document{std::move(json), std::move(source)})), value_(&document_->root) {}
@@ -45,12 +173,9 @@ Data::Data(std::shared_ptr<const Document> document, const Json* value)
 
 Data Data::Parse(std::string_view text, std::string source) {
   // Copying a document recurses, so a text from outside could otherwise use up the stack.
-  const auto limitDepth = [&](int depth, Json::parse_event_t, Json&) {
-    if (depth > kMaxDepth) throw ContentError(source + ": nested too deeply");
-    return true;
-  };
+  const JsonLimits limits{.maxDepth = kMaxDepth, .comments = true, .tooMuch = source + ": nested too deeply"};
   try {
-    Json json = Json::parse(text, limitDepth, true, /*ignore_comments=*/true);
+    Json json = ParseJson(text, limits);
     return Data(std::move(json), std::move(source));
   } catch (const Json::exception& failure) {
     const std::string_view what = failure.what();

@@ -2,7 +2,9 @@
 // Views share their document and keep it alive.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
@@ -19,6 +21,18 @@ using Json = nlohmann::ordered_json;  // include <nlohmann/json.hpp> in the .cpp
 struct ContentError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// What a document from outside may hold. Past a limit, parsing throws a ContentError that says `tooMuch`.
+struct JsonLimits {
+  int maxDepth = 100;                                       // containers within containers
+  int64_t maxTokens = std::numeric_limits<int64_t>::max();  // each value, key and end of a container counts
+  bool comments = false;
+  std::string tooMuch;
+};
+
+// Builds the document in time and memory linear in the text, for any shape. A member whose name comes again takes the
+// later value in the place of the first, as the library's own parser does. Throws Json::exception on bad syntax.
+Json ParseJson(std::string_view text, const JsonLimits& limits);
 
 class Data {
  public:

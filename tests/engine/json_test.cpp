@@ -1,0 +1,113 @@
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/data.h"
+
+namespace Engine {
+namespace {
+
+using testing::HasSubstr;
+
+std::string Reading(std::string_view text, bool comments, bool ours) {
+  try {
+    return (ours ? ParseJson(text, {.comments = comments}) : Json::parse(text, nullptr, true, comments)).dump();
+  } catch (const Json::exception& failure) {
+    return failure.what();
+  }
+}
+
+TEST(Json, ReadsWhatTheLibrarysParserReadsAndComplainsAsItDoes) {
+  // A repeated name keeps its first place and takes the last value, also in an object large enough to be indexed.
+  const char* indexed = R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"j":10,"b":20,"j":{"x":1,"x":2},
+                            "k":11,"a":[{"y":1,"z":2,"y":3}]})";
+  const std::pair<const char*, bool> cases[] = {
+      {R"({"z":1,"a":2,"m":3})", false},
+      {R"({"a":1,"b":2,"a":3})", false},
+      {indexed, false},
+      {R"([{}, [], [[{}]], {"a": {}}, null, true, -1, 18446744073709551615, 1.5e300, "\u00e9", ""])", false},
+      {R"("text")", false},
+      {"7", false},
+      {"// a note\n{\"a\": /* here */ [1, 2]}", true},
+      {"// a note\n{\"a\": 1}", false},
+      {R"({"a":1,})", false},
+      {"", false},
+      {R"({"a" 1})", false},
+      {"[1] 2", false},
+      {"1e400", false},
+      {"[[", false},
+      {R"(["\ud800"])", false},
+  };
+  for (const auto& [text, comments] : cases) {
+    EXPECT_EQ(Reading(text, comments, true), Reading(text, comments, false)) << text;
+  }
+}
+
+TEST(Json, StopsAtItsLimits) {
+  const JsonLimits limits{.maxDepth = 3, .maxTokens = 12, .tooMuch = "too much"};
+  const std::pair<const char*, bool> cases[] = {
+      {"[[[[]]]]", true},  // the deepest container lies at the limit
+      {"[[[[[]]]]]", false},
+      {"[[[[1]]]]", false},  // as does a value within it
+      {R"({"a":{"b":{"c":{}}}})", true},
+      {R"({"a":{"b":{"c":{"d":1}}}})", false},
+      {"[1,2,3,4,5,6,7,8,9,10]", true},  // the ends, and each value
+      {"[1,2,3,4,5,6,7,8,9,10,11]", false},
+      {R"({"a":1,"b":2,"c":3,"d":4,"e":5})", true},  // each name counts too
+      {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6})", false},
+  };
+  for (const auto& [text, read] : cases) {
+    if (read) {
+      EXPECT_EQ(ParseJson(text, limits), Json::parse(text)) << text;
+    } else {
+      EXPECT_THROW(
+          {
+            try {
+              ParseJson(text, limits);
+            } catch (const ContentError& error) {
+              EXPECT_STREQ(error.what(), "too much");
+              throw;
+            }
+          },
+          ContentError)
+          << text;
+    }
+  }
+}
+
+TEST(Json, AFileKeepsItsCommentsItsDepthLimitAndItsComplaints) {
+  EXPECT_EQ(Data::Parse("{\"a\": 1 // one\n}", "a.json")["a"].Int(), 1);
+  const std::string deepest = std::string(101, '[') + std::string(101, ']');
+  EXPECT_TRUE(Data::Parse(deepest, "a.json").IsList());
+  const std::pair<std::string, std::string> refused[] = {
+      {"[" + deepest + "]", "a.json: nested too deeply"},
+      {R"({"a": })",
+       "a.json: parse error at line 1, column 7: syntax error while parsing value - unexpected '}'; "
+       "expected '[', '{', or a literal"},
+  };
+  for (const auto& [text, complaint] : refused) {
+    try {
+      Data::Parse(text, "a.json");
+      ADD_FAILURE() << text;
+    } catch (const ContentError& error) {
+      EXPECT_EQ(error.what(), complaint);
+    }
+  }
+}
+
+// Work that grew with the square of the size would take hours at this size, which is near that of the largest
+// reply; read in linear time it takes a fraction of a second.
+TEST(Json, TheCostliestShapesReadInLinearTime) {
+  constexpr int kEmptyObjects = 3'000'000, kNames = 1'000'000;
+  std::string empties = "[{}";
+  for (int i = 1; i < kEmptyObjects; ++i) empties += ",{}";
+  EXPECT_EQ(Data::Parse(empties + "]", "empties").Raw().size(), size_t{kEmptyObjects});
+  std::string wide = "{";
+  for (int i = 0; i < kNames; ++i) wide += fmt::format("{}\"{}\":0", i ? "," : "", i);
+  const Data read = Data::Parse(wide + "}", "wide");
+  EXPECT_EQ(read.Raw().size(), size_t{kNames});
+  EXPECT_EQ(read.Members().back().first, std::to_string(kNames - 1));
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,102 @@
+// Reading what comes from outside: a save slot of many keys, and replies of the shapes that cost a parser most. Each
+// is as large as a reply may be, so that the figures show how the work grows with the size.
+#include <benchmark/benchmark.h>
+
+#include <limits>
+
+#include "clients/service.h"
+#include "data/save/save_slot.h"
+
+namespace {
+
+using namespace Engine;
+
+constexpr size_t kReplyBytes = 8 << 20;  // the largest reply that the game takes
+constexpr int kNoTokenLimit = std::numeric_limits<int>::max();
+
+// A stored slot whose owned items make up about `bytes`.
+std::string SlotOfManyItems(size_t bytes, int* keys) {
+  std::string items;
+  int count = 0;
+  for (; items.size() < bytes; ++count) items += fmt::format("{}\"i{:07}\":true", count ? "," : "", count);
+  *keys = count;
+  std::string text = Uvro::SaveSlotStructure().ToJson();
+  const std::string_view owned = R"("inventorySaves":{)";
+  text.insert(text.find(owned) + owned.size(), items);
+  return text;
+}
+
+// Read as at launch, then written back as every load ends, as the adoption of a cloud copy does too.
+void SlotWithManyItems(benchmark::State& state) {
+  int keys = 0;
+  const std::string text = SlotOfManyItems(static_cast<size_t>(state.range(0)), &keys);
+  double readSeconds = 0, writeSeconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const Uvro::SaveSlotStructure slot = Uvro::SaveSlotStructure::FromJson(text);
+    const auto read = std::chrono::steady_clock::now();
+    const Uvro::SaveSlotStructure written = slot;
+    benchmark::DoNotOptimize(written.ToJson());
+    readSeconds += std::chrono::duration<double>(read - start).count();
+    writeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - read).count();
+  }
+  state.counters["keys"] = keys;
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["read_ms"] = readSeconds * 1e3 / static_cast<double>(state.iterations());
+  state.counters["write_ms"] = writeSeconds * 1e3 / static_cast<double>(state.iterations());
+}
+
+std::string ManyEmptyObjects(size_t bytes) {
+  std::string text = "[{}";
+  while (text.size() + 4 < bytes) text += ",{}";
+  return text + "]";
+}
+
+std::string OneWideObject(size_t bytes) {
+  std::string text = "{";
+  for (int i = 0; text.size() + 16 < bytes; ++i) text += fmt::format("{}\"k{:07}\":0", i ? "," : "", i);
+  return text + "}";
+}
+
+// A list of lists nested as deeply as the reader allows.
+std::string DeepNesting(size_t bytes, int depth) {
+  const std::string item = std::string(depth, '[') + std::string(depth, ']');
+  std::string text = "[" + item;
+  while (text.size() + item.size() + 2 < bytes) text += "," + item;
+  return text + "]";
+}
+
+enum class Shape { kManyEmptyObjects, kOneWideObject, kDeepNesting };
+enum class Path { kReply, kFile };
+
+void Parse(benchmark::State& state, Shape shape, Path path) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  const int depth = path == Path::kReply ? 64 : 100;  // the deepest container of each lies at the limit
+  const std::string text = shape == Shape::kManyEmptyObjects ? ManyEmptyObjects(bytes)
+                           : shape == Shape::kOneWideObject  ? OneWideObject(bytes)
+                                                             : DeepNesting(bytes, depth);
+  for (auto _ : state) {
+    if (path == Path::kFile) {
+      benchmark::DoNotOptimize(Data::Parse(text, "a file"));
+    } else if (shape == Shape::kOneWideObject) {
+      benchmark::DoNotOptimize(Clients::ParseRecord(text, "a reply", kNoTokenLimit));
+    } else {
+      benchmark::DoNotOptimize(Clients::ParseList(text, "a reply", kNoTokenLimit));
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+void Sizes(benchmark::internal::Benchmark* entry) {
+  entry->Arg(600 << 10)->Arg(kReplyBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(SlotWithManyItems)->Arg(960'000)->Arg(kReplyBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Parse, ReplyOfManyEmptyObjects, Shape::kManyEmptyObjects, Path::kReply)->Apply(Sizes);
+BENCHMARK_CAPTURE(Parse, ReplyOfOneWideObject, Shape::kOneWideObject, Path::kReply)->Apply(Sizes);
+BENCHMARK_CAPTURE(Parse, ReplyNestedToTheLimit, Shape::kDeepNesting, Path::kReply)->Apply(Sizes);
+BENCHMARK_CAPTURE(Parse, FileOfManyEmptyObjects, Shape::kManyEmptyObjects, Path::kFile)->Apply(Sizes);
+BENCHMARK_CAPTURE(Parse, FileOfOneWideObject, Shape::kOneWideObject, Path::kFile)->Apply(Sizes);
+BENCHMARK_CAPTURE(Parse, FileNestedToTheLimit, Shape::kDeepNesting, Path::kFile)->Apply(Sizes);
+
+}  // namespace
