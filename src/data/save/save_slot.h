@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "data/constants.h"
 #include "data/kinds.h"
 #include "data/save/player_record.h"
+#include "engine/core/place_index.h"
 
 namespace Uvro {
 
@@ -28,13 +28,12 @@ class SlotMap {
   }
 
   Value Get(const Key& key) const {  // zero or false when absent
-    const auto found = index_.find(key);
-    return found == index_.end() ? Value{} : entries_[found->second].second;
+    const size_t place = index_.Find(key, KeyAt());
+    return place == Index::kNone ? Value{} : entries_[place].second;
   }
   Value& operator[](const Key& key) {  // adds the key at the end when it is new
-    const auto [found, added] = index_.try_emplace(key, entries_.size());
-    if (added) entries_.emplace_back(key, Value{});
-    return entries_[found->second].second;
+    const size_t place = index_.FindOrAdd(key, entries_.size(), KeyAt());
+    return place == Index::kNone ? entries_.emplace_back(key, Value{}).second : entries_[place].second;
   }
 
   auto begin() const { return entries_.begin(); }
@@ -46,8 +45,13 @@ class SlotMap {
   }
 
  private:
+  using Index = Engine::PlaceIndex<Key, Hash>;
+  auto KeyAt() const {
+    return [this](size_t place) -> const Key& { return entries_[place].first; };
+  }
+
   std::vector<Entry> entries_;
-  std::unordered_map<Key, size_t, Hash> index_;
+  Index index_;  // of the entries, by key
 };
 
 struct SaveSlotStructure {

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unordered_map>
+
+#include "engine/core/place_index.h"
 
 namespace Engine {
 
@@ -93,9 +94,9 @@ class DocumentBuilder {
 
   struct OpenContainer {
     bool object = false;
-    size_t first = 0;                                                // on the stack of members or items
-    std::string key;                                                 // of the member whose value comes next
-    std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // by name, to the place on the stack
+    size_t first = 0;               // on the stack of members or items
+    std::string key;                // of the member whose value comes next
+    PlaceIndex<std::string> index;  // of its members on the stack, by name, once it has more than a few
   };
 
   void Count(size_t depth) {
@@ -106,7 +107,7 @@ class DocumentBuilder {
 
   bool Open(bool object) {
     Count(open_.size());
-    open_.push_back({object, object ? members_.size() : items_.size(), {}, nullptr});
+    open_.push_back({object, object ? members_.size() : items_.size(), {}, {}});
     return true;
   }
 
@@ -127,26 +128,23 @@ class DocumentBuilder {
   }
 
   void AddMember(OpenContainer& object, Json value) {
-    if (object.index) {
-      const auto [found, added] = object.index->try_emplace(object.key, members_.size());
-      if (!added) {
-        members_[found->second].second = std::move(value);
-        return;
+    size_t place = PlaceIndex<std::string>::kNone;
+    if (members_.size() - object.first < kScannedMembers) {
+      for (size_t i = object.first; i < members_.size() && place == PlaceIndex<std::string>::kNone; ++i) {
+        if (members_[i].first == object.key) place = i;
       }
     } else {
-      for (size_t i = object.first; i < members_.size(); ++i) {
-        if (members_[i].first == object.key) {
-          members_[i].second = std::move(value);
-          return;
-        }
+      const auto nameAt = [this](size_t i) -> const std::string& { return members_[i].first; };
+      if (object.index.size() == 0) {
+        for (size_t i = object.first; i < members_.size(); ++i) object.index.FindOrAdd(members_[i].first, i, nameAt);
       }
-      if (members_.size() - object.first == kScannedMembers) {
-        object.index = std::make_unique<std::unordered_map<std::string, size_t>>();
-        for (size_t i = object.first; i < members_.size(); ++i) object.index->emplace(members_[i].first, i);
-        object.index->emplace(object.key, members_.size());
-      }
+      place = object.index.FindOrAdd(object.key, members_.size(), nameAt);
     }
-    members_.emplace_back(std::move(object.key), std::move(value));
+    if (place == PlaceIndex<std::string>::kNone) {
+      members_.emplace_back(std::move(object.key), std::move(value));
+    } else {
+      members_[place].second = std::move(value);
+    }
   }
 
   const JsonLimits& limits_;
