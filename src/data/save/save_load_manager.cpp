@@ -88,7 +88,7 @@ SaveSlotStructure SaveLoadManager::LoadSlot() {
 
 void SaveLoadManager::GetUpToDateSave(bool pUploadSave) {
   if (_hasAddedSession && writtenSave_.playerData && Preferences::GetString(kSlotKey) == writtenText_) {
-    currentSave = writtenSave_;
+    if (std::exchange(slotMayHaveChanged_, false) || !currentSave) currentSave = writtenSave_;
     if (pUploadSave) Upload();
     return;
   }
@@ -102,6 +102,7 @@ void SaveLoadManager::GetUpToDateSave(bool pUploadSave) {
 
 void SaveLoadManager::SetUpToDateSave(bool pUpload) {
   writtenSave_ = Slot();
+  slotMayHaveChanged_ = false;
   writtenText_ = writtenSave_.ToJson();
   Preferences::SetString(kSlotKey, writtenText_);
   if (pUpload) Upload();
@@ -127,6 +128,7 @@ std::optional<std::string> SaveLoadManager::ReplaceSlot(const std::string& text)
 
 SaveSlotStructure& SaveLoadManager::Slot(bool reload) {
   if (reload || !currentSave) GetUpToDateSave(false);
+  if (!reload) slotMayHaveChanged_ = true;  // by the caller
   return *currentSave;
 }
 

@@ -97,9 +97,10 @@ class SaveLoadManager : public Component {
   bool uploadHeld_ = false;
   std::string unreadableCopy_;  // the digest of the last cloud copy that did not parse
 
-  // What was last written, so that a reload need not parse it again.
+  // What was last written, so that a reload need not parse it again, nor copy it while the slot is as written.
   std::string writtenText_;
   SaveSlotStructure writtenSave_;
+  bool slotMayHaveChanged_ = false;  // since it was written: the slot has been handed out for a change
 };
 
 }  // namespace Uvro
