@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data.h"
+#include "engine/core/place_index.h"
 
 namespace Engine {
 namespace {
@@ -107,6 +109,49 @@ TEST(Json, TheCostliestShapesReadInLinearTime) {
   const Data read = Data::Parse(wide + "}", "wide");
   EXPECT_EQ(read.Raw().size(), size_t{kNames});
   EXPECT_EQ(read.Members().back().first, std::to_string(kNames - 1));
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// Names of 16 bytes that the standard library's unkeyed string hash gives one value, made by undoing its mixing of
+// the second 8 bytes: what a stranger can do to any hash whose key is known.
+std::vector<std::string> NamesOfOneStandardHash(int count) {
+  constexpr uint64_t kMul = 0xc6a4a7935bd1e995ULL, kSeed = 0xc70f6907ULL;
+  uint64_t inverse = kMul;
+  for (int i = 0; i < 5; ++i) inverse *= 2 - kMul * inverse;
+  const auto shiftMix = [](uint64_t v) { return v ^ (v >> 47); };
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    const std::string first = fmt::format("k{:07}", i);
+    uint64_t block = 0;
+    std::memcpy(&block, first.data(), 8);
+    const uint64_t afterFirst = ((kSeed ^ (16 * kMul)) ^ (shiftMix(block * kMul) * kMul)) * kMul;
+    const uint64_t second = shiftMix((afterFirst ^ 0x5eed) * inverse) * inverse;  // so that the state becomes 0x5eed
+    names.push_back(first + std::string(reinterpret_cast<const char*>(&second), 8));
+  }
+  return names;
+}
+
+TEST(PlaceIndex, NamesPickedToShareTheStandardHashAreStillFoundAtOnce) {
+  constexpr int kNames = 4000;
+  const auto names = NamesOfOneStandardHash(kNames);
+  const std::hash<std::string> standard;
+  if (standard(names[0]) != standard(names[1]) || standard(names[0]) != standard(names.back())) {
+    GTEST_SKIP() << "this standard library hashes text otherwise";
+  }
+  int64_t comparisons = 0;
+  const auto nameAt = [&](size_t place) -> const std::string& {
+    ++comparisons;
+    return names[place];
+  };
+  PlaceIndex<std::string> index;
+  for (size_t i = 0; i < names.size(); ++i) ASSERT_EQ(index.FindOrAdd(names[i], i, nameAt), index.kNone);
+  for (size_t i = 0; i < names.size(); ++i) ASSERT_EQ(index.Find(names[i], nameAt), i);
+  EXPECT_LT(comparisons, 4 * kNames) << "one shared hash would make about " << int64_t{kNames} * kNames;
 }
 
 }  // namespace

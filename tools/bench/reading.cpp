@@ -2,10 +2,17 @@
 // is as large as a reply may be, so that the figures show how the work grows with the size.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
+#include "app/command_line.h"
 #include "clients/service.h"
+#include "data/save/save_load_manager.h"
 #include "data/save/save_slot.h"
+#include "drive/driver.h"
 
 namespace {
 
@@ -44,6 +51,37 @@ void SlotWithManyItems(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text.size());
   state.counters["read_ms"] = readSeconds * 1e3 / static_cast<double>(state.iterations());
   state.counters["write_ms"] = writeSeconds * 1e3 / static_cast<double>(state.iterations());
+}
+
+// As a player meets it: a launch whose stored slot is that large, from the start to the title's start button, with
+// nothing drawn. The slot is read at the start, and again by each part of the title that asks for it.
+void LaunchWithALargeSlot(benchmark::State& state) {
+  int keys = 0;
+  std::string slot = SlotOfManyItems(static_cast<size_t>(state.range(0)), &keys);
+  const std::string_view none = R"("feathers":0)";
+  slot.replace(slot.find(none), none.size(), R"("feathers":7)");
+  for (auto _ : state) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / fmt::format("pellowin-bench-{}", getpid());
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "preferences.json") << nlohmann::json{{Uvro::SaveLoadManager::kSlotKey, slot}}.dump();
+    const auto start = std::chrono::steady_clock::now();
+    {
+      Application application(Uvro::CommandLine{.dataFolder = folder.string()}.GameOptions(),
+                              Backends::Null(Uvro::CommandLine().size));
+      application.Start();
+      Drive::Driver player;
+      player.Until("TITLE_SCREEN");
+      const auto ready = [] {
+        return Drive::Driver::CanTap("startButton") || Drive::Driver::State() != "TITLE_SCREEN";
+      };
+      if (!player.WaitFor(ready, 30)) state.SkipWithError("the title did not finish loading");
+      state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      if (Uvro::SaveLoadManager::Instance->GetFeathers() != 7) state.SkipWithError("the slot was not read");
+    }
+    std::filesystem::remove_all(folder);
+  }
+  state.counters["keys"] = keys;
 }
 
 std::string ManyEmptyObjects(size_t bytes) {
@@ -92,6 +130,13 @@ void Sizes(benchmark::internal::Benchmark* entry) {
 }
 
 BENCHMARK(SlotWithManyItems)->Arg(960'000)->Arg(kReplyBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LaunchWithALargeSlot)
+    ->Arg(0)
+    ->Arg(960'000)
+    ->Arg(kReplyBytes)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Parse, ReplyOfManyEmptyObjects, Shape::kManyEmptyObjects, Path::kReply)->Apply(Sizes);
 BENCHMARK_CAPTURE(Parse, ReplyOfOneWideObject, Shape::kOneWideObject, Path::kReply)->Apply(Sizes);
 BENCHMARK_CAPTURE(Parse, ReplyNestedToTheLimit, Shape::kDeepNesting, Path::kReply)->Apply(Sizes);

@@ -143,13 +143,14 @@ struct Decoder {
   template <class Key, class Value>
   static void Read(SlotMap<Key, Value>& map, const Data& data) {
     if (!data.IsRecord()) data.Fail("expected a record");
-    for (const auto& [name, value] : data.Members()) {
+    map.Reserve(map.size() + data.Raw().size());
+    data.ForEachMember([&](const std::string& name, const Data& value) {
       if constexpr (std::is_same_v<Key, std::string>) {
         Read(map[name], value);
       } else {
         Read(map[PowerupNamed(name, value)], value);
       }
-    }
+    });
   }
   template <class Record>
   static void Read(Record& record, const Data& data) {

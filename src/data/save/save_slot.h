@@ -17,7 +17,7 @@ namespace Uvro {
 
 // A map that keeps its entries in the order in which they were added, as the document does, and finds a key through
 // a hash index, so that a slot of many keys reads in time linear in its size.
-template <class Key, class Value, class Hash = std::hash<Key>>
+template <class Key, class Value, class Hash = Engine::PlaceHash<Key>>
 class SlotMap {
  public:
   using Entry = std::pair<Key, Value>;
@@ -39,6 +39,10 @@ class SlotMap {
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
   size_t size() const { return entries_.size(); }
+  void Reserve(size_t count) {  // room for that many entries in all
+    entries_.reserve(count);
+    index_.Reserve(count);
+  }
   template <class Change>
   void ChangeValues(const Change& change) {  // each value in place; the keys stay as they are
     for (auto& entry : entries_) change(entry.second);

@@ -294,6 +294,12 @@ std::vector<std::pair<std::string, Data>> Data::Members() const {
   return members;
 }
 
+void Data::ForEachMember(const std::function<void(const std::string& name, const Data& value)>& visit) const {
+  if (!*this) return;
+  if (!IsRecord()) Fail("expected a record in braces");
+  for (const auto& [key, member] : value_->get_ref<const Json::object_t&>()) visit(key, Data(document_, &member));
+}
+
 void Data::AllowOnly(std::initializer_list<std::string_view> keys) const {
   for (const auto& [key, member] : Members()) {
     if (std::find(keys.begin(), keys.end(), key) == keys.end()) member.Fail("unknown field");

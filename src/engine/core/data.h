@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -63,6 +64,8 @@ class Data {
   Data operator[](std::string_view key) const;                // absent when there is no such member
   std::vector<Data> Items() const;                            // of a list; none when absent
   std::vector<std::pair<std::string, Data>> Members() const;  // of a record, in file order; none when absent
+  // The same without a copy of each name, for records that may be large.
+  void ForEachMember(const std::function<void(const std::string& name, const Data& value)>& visit) const;
   void AllowOnly(std::initializer_list<std::string_view> keys) const;
 
   const Json& Raw() const;

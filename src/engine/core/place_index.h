@@ -4,14 +4,28 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace Engine {
 
-template <class Key, class Hash = std::hash<Key>>
+// A hash of text under a key drawn afresh at each start, so that names picked to share a hash, which would make every
+// search in a table go through all of them, cannot be picked in advance.
+struct KeyedTextHash {
+  size_t operator()(std::string_view text) const;
+};
+
+template <class Key>
+using PlaceHash =
+    std::conditional_t<std::is_convertible_v<const Key&, std::string_view>, KeyedTextHash, std::hash<Key>>;
+
+template <class Key, class Hash = PlaceHash<Key>>
 class PlaceIndex {
  public:
   static constexpr size_t kNone = std::numeric_limits<size_t>::max();
@@ -20,10 +34,10 @@ class PlaceIndex {
   template <class KeyAt>
   size_t Find(const Key& key, const KeyAt& keyAt) const {
     if (slots_.empty()) return kNone;
-    const size_t hash = Hash()(key);
+    const auto hash = static_cast<uint32_t>(Hash()(key));
     for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
       const Slot& slot = slots_[i];
-      if (slot.place == kNone) return kNone;
+      if (slot.place == kEmpty) return kNone;
       if (slot.hash == hash && keyAt(slot.place) == key) return slot.place;
     }
   }
@@ -31,12 +45,13 @@ class PlaceIndex {
   // As Find, but when there is no such entry, notes `place` as that of `key` and gives kNone.
   template <class KeyAt>
   size_t FindOrAdd(const Key& key, size_t place, const KeyAt& keyAt) {
+    if (place >= kEmpty) throw std::length_error("too many entries to index");
     if (2 * (count_ + 1) > slots_.size()) Grow();
-    const size_t hash = Hash()(key);
+    const auto hash = static_cast<uint32_t>(Hash()(key));
     for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
       Slot& slot = slots_[i];
-      if (slot.place == kNone) {
-        slot = {hash, place};
+      if (slot.place == kEmpty) {
+        slot = {hash, static_cast<uint32_t>(place)};
         ++count_;
         return kNone;
       }
@@ -45,21 +60,32 @@ class PlaceIndex {
   }
 
   size_t size() const { return count_; }
+  void Reserve(size_t count) {  // room for that many keys in all, without growing again
+    size_t size = std::max<size_t>(16, slots_.size());
+    while (2 * count > size) size *= 2;
+    if (size > slots_.size()) Rehash(size);
+  }
 
  private:
+  static constexpr uint32_t kEmpty = std::numeric_limits<uint32_t>::max();
+
+  // Half the size of a pair of words, so that twice as many share a cache line. The slot that a key starts from is
+  // given by the low bits of its hash, which are all that is kept, so the table can grow without the keys.
   struct Slot {
-    size_t hash = 0;
-    size_t place = kNone;
+    uint32_t hash = 0;
+    uint32_t place = kEmpty;
   };
 
   size_t Mask() const { return slots_.size() - 1; }
 
-  void Grow() {
-    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::max<size_t>(16, 2 * slots_.size())));
+  void Grow() { Rehash(std::max<size_t>(16, 2 * slots_.size())); }
+
+  void Rehash(size_t size) {
+    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
     for (const Slot& slot : old) {
-      if (slot.place == kNone) continue;
+      if (slot.place == kEmpty) continue;
       size_t i = slot.hash & Mask();
-      while (slots_[i].place != kNone) i = (i + 1) & Mask();
+      while (slots_[i].place != kEmpty) i = (i + 1) & Mask();
       slots_[i] = slot;
     }
   }
