@@ -7,6 +7,8 @@
 #include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/camera_picture.h"
+#include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "support/test_app.h"
 
@@ -320,6 +322,50 @@ TEST_F(Rendering, AWidgetShowsItsCamerasPicture) {
   app.Step(2);
   EXPECT_TRUE(Shows({50, 50}, kRed));
   EXPECT_TRUE(Shows({50, 95}, kBlue));
+}
+
+// At a quarter of the reference size, a widget 600 by 400 units shows 150 by 100 pixels.
+TEST(CameraPictures, AreDrawnNoLargerThanShownAndGoWithTheWidgetOrTheCamera) {
+  TestApp app([](AppOptions&, Backends& backends) { backends.window = MakeNullWindow({270, 480}); });
+  SceneObject& screen = app.Load(R"([{"Canvas": {}, "children": [
+    {"name": "picture", "RectTransform": {"size": [600, 400]}, "Image": {}, "CameraPicture": {"camera": "eye"}},
+    {"name": "eye", "Camera": {"targetSize": [512, 256]}}]}])");
+  Camera& camera = *screen.FindDescendant("eye")->Get<Camera>();
+  Image& image = *screen.FindDescendant("picture")->Get<Image>();
+  const auto shown = [&] { return image.sprite ? image.sprite->LiveTexture() : nullptr; };
+  struct Case {
+    ImageMode mode;
+    Int2 drawn;
+  };
+  for (const auto& [mode, drawn] : {Case{ImageMode::Contain, {150, 75}}, Case{ImageMode::Cover, {200, 100}}}) {
+    image.mode = mode;
+    app.Step();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown(), camera.Target());
+    EXPECT_EQ(shown()->Size(), drawn) << EnumName(mode);
+    EXPECT_EQ(camera.PixelSize(), drawn);
+  }
+  screen.FindDescendant("picture")->SetLocalScale(Vec3(3));  // as when it pops up
+  app.Step();
+  EXPECT_EQ(shown()->Size(), Int2(200, 100)) << "it is not drawn again for a passing size";
+  screen.FindDescendant("picture")->SetLocalScale(Vec3(1));
+
+  std::weak_ptr<Texture> texture = shown();
+  screen.SetActive(false);
+  app.Step();
+  EXPECT_TRUE(texture.expired()) << "a hidden screen keeps its picture";
+  screen.SetActive(true);
+  app.Step();
+  ASSERT_TRUE(shown());
+  texture = shown();
+  screen.FindDescendant("eye")->Destroy();
+  app.Step(2);
+  EXPECT_FALSE(shown());
+  EXPECT_TRUE(texture.expired()) << "the widget keeps the picture of a camera that is gone";
+
+  auto& large = Make<Camera>();  // one that no widget shows draws at the size it was given
+  large.targetSize = Vec2(64);
+  EXPECT_EQ(large.Target()->Size(), Int2(64));
 }
 
 TEST_F(Rendering, DebugShapesShowOnlyWhenAskedAndForTheirTime) {

@@ -15,8 +15,16 @@ Camera* Camera::Main() {
   return main;
 }
 
+Int2 Camera::TargetPixels() const {
+  Vec2 size = targetSize;
+  if (size.x >= 1 && size.y >= 1 && shownAt_.x > 0 && shownAt_.y > 0) {
+    size *= std::min(1.0f, std::max(shownAt_.x / size.x, shownAt_.y / size.y));
+  }
+  return Int2(glm::round(size));
+}
+
 const std::shared_ptr<Texture>& Camera::Target() {
-  const Int2 size(targetSize);
+  const Int2 size = TargetPixels();
   if (size.x <= 0 || size.y <= 0) {
     target_.reset();
   } else if (!target_ || target_->Size() != size) {
@@ -26,7 +34,7 @@ const std::shared_ptr<Texture>& Camera::Target() {
 }
 
 Int2 Camera::PixelSize() const {
-  return targetSize.x >= 1 && targetSize.y >= 1 ? Int2(targetSize) : glm::max(Screen::Size(), Int2(1));
+  return targetSize.x >= 1 && targetSize.y >= 1 ? TargetPixels() : glm::max(Screen::Size(), Int2(1));
 }
 
 float Camera::Aspect() const {
@@ -78,6 +86,9 @@ void Camera::Describe(Fields& f) {
 }
 
 void Camera::OnEnabled() { Roster<Camera>::Add(*this); }
-void Camera::OnDisabled() { Roster<Camera>::Remove(*this); }
+void Camera::OnDisabled() {
+  Roster<Camera>::Remove(*this);
+  target_.reset();  // and with it the surfaces that the renderer keeps for it
+}
 
 }  // namespace Engine

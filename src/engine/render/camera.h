@@ -34,9 +34,12 @@ class Camera : public Component {
   std::optional<Light> light;
 
   // With a size, it draws into Target() instead of the screen: on a transparent ground, without fog or curve, and only
-  // in frames in which the interface shows that texture.
+  // in frames in which the interface shows that texture. The texture goes when the camera is disabled.
   Vec2 targetSize;
   const std::shared_ptr<Texture>& Target();  // null for a camera that draws to the screen
+  // Where the picture is shown smaller than `targetSize`, the target is no larger than it is shown, in the same
+  // proportions. Zero undoes it.
+  void ShowAt(Vec2 pixels) { shownAt_ = pixels; }
 
   static Camera* Main();  // the first running camera whose object is tagged "MainCamera"
 
@@ -52,7 +55,10 @@ class Camera : public Component {
   void OnDisabled() override;
 
  private:
+  Int2 TargetPixels() const;
+
   std::shared_ptr<Texture> target_;
+  Vec2 shownAt_;
 };
 
 }  // namespace Engine
