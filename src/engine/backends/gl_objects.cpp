@@ -207,10 +207,17 @@ void Surface::Resolve() const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, plain_);
 }
 
+// Cleared a band at a time, so that a large atlas does not need a copy of its size in memory while it is made.
 Picture::Picture(const std::shared_ptr<Context>& context, Int2 size) : name(Name::Kind::Texture, context) {
-  const Bitmap clear(size.x, size.y);
+  constexpr int kBandBytes = 256 << 10;
+  const int rows = std::clamp(kBandBytes / (4 * std::max(size.x, 1)), 1, std::max(size.y, 1));
+  const Bitmap clear(size.x, rows);
   glBindTexture(GL_TEXTURE_2D, name);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  for (int top = 0; top < size.y; top += rows) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, size.x, std::min(rows, size.y - top), GL_RGBA, GL_UNSIGNED_BYTE,
+                    clear.pixels.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
