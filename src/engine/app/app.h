@@ -25,6 +25,9 @@ bool IsQuitting();
 void SetFocused(bool focused);
 void SetPaused(bool paused);
 void Quit();
+// Has the C library give what it holds of freed memory back to the system: after much is freed, as when a screen
+// closes. A scene change does so anyway.
+void GiveBackFreedMemory();
 
 void PostToMainThread(Action action);  // from any thread; runs at the start of the next frame
 

@@ -32,7 +32,7 @@ Application* current = nullptr;
 
 // A scene change frees much of what the last scene and its loading held. The C library keeps such memory for itself
 // unless asked to give it back.
-void GiveBackFreedMemory() {
+void TrimHeap() {
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif
@@ -42,6 +42,7 @@ struct Lifecycle {
   bool focused = true, wantsFocus = true;
   bool paused = false, wantsPause = false;
   bool wantsQuit = false, quitting = false;
+  bool wantsMemoryBack = false;
 };
 
 std::mutex postedMutex;
@@ -146,7 +147,8 @@ void Application::RunFrame() {
   ApplyLifecycleChanges();
   RunAll(TakePosted(), "work from another thread");
   Web::DeliverReplies();
-  if (world.FinishSceneChanges()) GiveBackFreedMemory();
+  const bool sceneChanged = world.FinishSceneChanges();
+  if (std::exchange(AppLocal<Lifecycle>().wantsMemoryBack, false) || sceneChanged) TrimHeap();
   world.StartNewComponents();
 
   while (Timekeeper::BeginFixedStep()) {
@@ -207,6 +209,7 @@ bool IsQuitting() { return AppLocal<Lifecycle>().quitting; }
 void SetFocused(bool focused) { AppLocal<Lifecycle>().wantsFocus = focused; }
 void SetPaused(bool paused) { AppLocal<Lifecycle>().wantsPause = paused; }
 void Quit() { AppLocal<Lifecycle>().wantsQuit = true; }
+void GiveBackFreedMemory() { AppLocal<Lifecycle>().wantsMemoryBack = true; }
 
 void PostToMainThread(Action action) {
   const std::lock_guard lock(postedMutex);

@@ -12,7 +12,10 @@ float Canvas::Scale() {
 }
 
 void Canvas::OnEnabled() { Roster<Canvas>::Add(*this); }
-void Canvas::OnDisabled() { Roster<Canvas>::Remove(*this); }
+void Canvas::OnDisabled() {
+  Roster<Canvas>::Remove(*this);
+  if (order) App::GiveBackFreedMemory();  // a screen closed
+}
 void Canvas::JoinParts(WidgetParts& parts) { parts.canvas = this; }
 
 void CanvasGroup::Describe(Fields& f) {
