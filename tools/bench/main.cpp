@@ -10,10 +10,17 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <numeric>
 
 #include "app/command_line.h"
+#include "data/config/zone_list.h"
+#include "data/constants.h"
+#include "data/save/player_data.h"
+#include "data/save/save_load_manager.h"
 #include "drive/autoplay.h"
+#include "drive/way_home.h"
+#include "engine/storage/preferences.h"
 #include "runner/track/track_manager.h"
 
 namespace {
@@ -23,6 +30,7 @@ using Steady = std::chrono::steady_clock;
 
 constexpr int kFramesPerMinute = 3600;
 constexpr std::string_view kFirstFrameOnly = "--first-frame-only";
+constexpr std::string_view kWriteWonSave = "--write-won-save", kWalkMenuRoad = "--walk-menu-road";
 
 double MillisecondsSince(Steady::time_point start) {
   return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
@@ -220,6 +228,102 @@ void GrowthOverLevelLoads(benchmark::State& state) {
   }
 }
 
+// Roads through the menus that a player who has won every level takes, from the launch. Each adds to the one before.
+const std::map<std::string, std::string, std::less<>> kMenuRoads = {
+    {"island", "wait 5"},
+    {"outfit", "wait 5 \n tap characterButton \n until CUSTOMIZE \n wait 3"},
+    {"menus", R"(wait 5
+      tap characterButton
+      until CUSTOMIZE
+      wait 3
+      home
+      tap shopButton
+      until NEW_SHOP
+      wait 2
+      home
+      tap iapStoreButton
+      until IAP_STORE
+      wait 2
+      home
+      tap endlessButton
+      until ENDLESS_MENU
+      wait 1
+      tap rankButton
+      until LEADERBOARDS
+      wait 2
+      home
+      tap city
+      wait 2
+      tap level0
+      until LEVEL_DETAILS
+      wait 0.5
+      tap playButton3
+      until INGAME
+      autoplay
+      until GAME_OVER 90
+      wait 3
+      home
+      wait 5)"},
+};
+
+std::string Spawn(std::vector<std::string> arguments, rusage* usage) {
+  std::string program = "/proc/self/exe";
+  arguments.insert(arguments.begin(), program);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  pid_t child = 0;
+  int status = 1;
+  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, pointers.data(), environ) != 0) return "cannot start";
+  wait4(child, &status, 0, usage);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : fmt::format("{} failed", arguments.at(1));
+}
+
+// As one who has won every level with all its letters, and has feathers to spend. The progress is written while the
+// title's bar fills, and the game then quits, as a player's would.
+void WriteWonSave(const char* dataFolder) {
+  Application application(Uvro::CommandLine{.dataFolder = dataFolder}.GameOptions(), Backends::Null({540, 960}));
+  Drive::Driver player;
+  application.Start();
+  player.Until("TITLE_SCREEN");
+  const auto list = Assets::Load<Uvro::ZoneList>(Assets::PathOfAddress("zoneList"));
+  Uvro::PlayerData& record = Uvro::PlayerData::instance();
+  record.tutorialDone = true;
+  for (int zone = 0; zone < std::ssize(list->zones); ++zone) {
+    if (zone > 0) Preferences::SetInt(Uvro::Constants::SceneNames[zone], 1);
+    for (int level = 0; level < std::ssize(list->zones[zone]->levels); ++level) {
+      record.SetLevelProgress(zone, level, {true, true, true}, false);
+    }
+  }
+  record.Save();
+  Preferences::SetInt(Uvro::Constants::GameComplete, 1);
+  Uvro::SaveLoadManager::Instance->SetFeatherAmount(60000);
+  Drive::GoHome(player);
+}
+
+// Drawn as a player's game draws, from the launch to the island and along the road.
+void WalkMenuRoad(const std::string& road, const char* dataFolder) {
+  const Uvro::CommandLine commandLine{.dataFolder = dataFolder};
+  Application application(commandLine.GameOptions(),
+                          Backends::Offscreen(commandLine.size, Uvro::CommandLine::ProgramCache()));
+  Drive::Driver player;
+  application.Start();
+  Drive::GoHome(player);
+  player.Run(kMenuRoads.find(road)->second);
+}
+
+// The resident peak of a road through the menus, in a process of its own, so that the peak is the road's alone.
+void MenuRoad(benchmark::State& state, const std::string& road) {
+  for (auto _ : state) {
+    ScratchFolder folder;
+    rusage usage{};
+    std::string failure = Spawn({std::string(kWriteWonSave), folder.path}, &usage);
+    if (failure.empty()) failure = Spawn({std::string(kWalkMenuRoad), road, folder.path}, &usage);
+    if (!failure.empty()) state.SkipWithError(failure.c_str());
+    state.counters["process_peak_MB"] = static_cast<double>(usage.ru_maxrss) * 1024 / 1e6;
+  }
+}
+
 void Once(benchmark::internal::Benchmark* entry) { entry->Iterations(1)->Unit(benchmark::kSecond); }
 
 BENCHMARK(StartToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -230,12 +334,17 @@ BENCHMARK_CAPTURE(Frame, docks, "dock")->Apply(Once);
 BENCHMARK(RunWithoutDrawing)->Apply(Once);
 BENCHMARK(GrowthOverLevelLoads)->Apply(Once);
 BENCHMARK(GrowthOverMinutes)->Apply(Once);
+BENCHMARK_CAPTURE(MenuRoad, island, "island")->Apply(Once);
+BENCHMARK_CAPTURE(MenuRoad, outfit, "outfit")->Apply(Once);
+BENCHMARK_CAPTURE(MenuRoad, menus, "menus")->Apply(Once);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
     if (argc == 3 && argv[1] == kFirstFrameOnly) DrawFirstFrame(argv[2]);
+    if (argc == 3 && argv[1] == kWriteWonSave) return WriteWonSave(argv[2]), 0;
+    if (argc == 4 && argv[1] == kWalkMenuRoad && kMenuRoads.contains(argv[2])) return WalkMenuRoad(argv[2], argv[3]), 0;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     benchmark::RunSpecifiedBenchmarks();
