@@ -453,6 +453,15 @@ TEST_F(Widgets, AFullAtlasIsReplacedAndSoonHoldsTheWholeScreen) {
   EXPECT_TRUE(Drawn().batches.at(0).texture->TakePending().empty());
 }
 
+// The letters need more than the first atlas of 1024 by 1024, and less than twice that.
+TEST_F(Widgets, AnAtlasThatFillsSoonGrowsByHalves) {
+  Show(R"({"Text": {"text": "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "size": 260, "minSize": 260}})");
+  for (int i = 0; i < 3; ++i) Drawn();
+  const DrawList settled = Drawn();
+  ASSERT_EQ(settled.batches.size(), 1u);
+  EXPECT_EQ(settled.batches[0].texture->Size(), Int2(2048, 1024));
+}
+
 TEST(Atlas, OnASmallScreenIsHalfAsHighAndItsPlacesAreFoundByThatSize) {
   TestApp app([](AppOptions&, Backends& backends) { backends.window = MakeNullWindow({540, 960}); });
   app.WriteContent("red.svg", R"(<svg viewBox="0 0 10 6"><rect width="10" height="6" fill="red"/></svg>)");

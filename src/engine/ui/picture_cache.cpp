@@ -32,14 +32,26 @@ Int2 FirstAtlasSize() {
   return {kFirstAtlasSide, half ? kFirstAtlasSide / 2 : kFirstAtlasSide};
 }
 
+// An atlas grows and shrinks by halves: a square one doubles in width, a wide one becomes square.
+Int2 Larger(Int2 size) { return size.x > size.y ? Int2(size.x) : Int2(size.x * 2, size.y); }
+Int2 Smaller(Int2 size) { return size.x > size.y ? Int2(size.y) : Int2(size.x, size.y / 2); }
+
 }  // namespace
 
+// One that fills soon was too small for what is shown, and so was a half-height first one. One that lasted a while
+// held what screens shown before needed, and the next may be smaller: no smaller than the first, and it grows again
+// if that is too small.
 void PictureCache::StartAtlas(int leastSide) {
-  Int2 size = atlas_ ? atlas_->Size() : FirstAtlasSize();
-  if (atlas_ && size.x != size.y) {
-    size = Int2(std::max(size.x, size.y));  // the half-height one was too small for what is shown
-  } else if (atlas_ && Time::FrameCount() - atlasFrame_ < kFramesBetweenAtlases) {
-    size *= 2;
+  const Int2 first = FirstAtlasSize();
+  Int2 size = first;
+  if (atlas_) {
+    const Int2 last = atlas_->Size();
+    const bool soon = Time::FrameCount() - atlasFrame_ < kFramesBetweenAtlases;
+    if (soon || (last == first && first.x != first.y)) {
+      size = Larger(last);
+    } else if (last.x * last.y > first.x * first.y) {
+      size = Smaller(last);
+    }
   }
   atlas_ = std::make_shared<Texture>(glm::max(glm::min(size, kLargestSide), leastSide));
   atlasFrame_ = Time::FrameCount();
