@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "clients/local/stand_in.h"
+#include "data/save/save_slot.h"
+#include "engine/storage/preferences.h"
 #include "engine/ui/image.h"
 #include "engine/video/video_player.h"
 #include "road_app.h"
+#include "services/cloud/playfab_manager.h"
 
 namespace Testing {
 namespace {
@@ -43,6 +46,23 @@ TEST_F(InfoPoints, TheRewardComesAfterFifteenSecondsAndOnlyOnce) {
   game.Play("tap level2 \n wait 16");
   EXPECT_FALSE(Shows("REWARD"));
   EXPECT_EQ(Slot().GetFeathers(), 200);
+}
+
+// Another device may have given this reward, with its feathers, and its cloud copy land while they are counted up.
+TEST_F(InfoPoints, ARewardThatACloudCopyBroughtMeanwhileIsNotGivenAgain) {
+  ReachForest();
+  game.Play("tap level2 \n wait 15.1 \n tap rewardButton \n wait 0.1");
+  SaveSlotStructure copy = SaveSlotStructure::FromJson(Engine::Preferences::GetString(SaveLoadManager::kSlotKey));
+  copy.feathers = 500;
+  copy.infoRedeems["1_2"] = true;
+  PlayFabManager::Instance->SetPlayerTitleData({{"save", copy.ToJson()}}, {}, {});
+  game.Play("wait 0.5");
+  Slot().GetSaveFromPlayfab();
+  game.Play("wait 0.5");
+  ASSERT_TRUE(Slot().GetRewardRedeemed(1, 2)) << "the copy has landed";
+  game.Play("wait 3");
+  EXPECT_EQ(Slot().GetFeathers(), 500);
+  EXPECT_FALSE(IsOpen(LEVEL_SELECT_INFO));
 }
 
 struct InterruptedReward : InfoPoints, testing::WithParamInterface<const char*> {};

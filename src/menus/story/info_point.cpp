@@ -240,8 +240,11 @@ Routine LevelInfoPointState::AnimateFeathers(Action finish) {
 
 void LevelInfoPointState::OnRewardAnimationFinished(Point point, int visit) {
   _rewardsUnderWay.erase(point);
-  SaveLoadManager::Instance->UpdateFeatherAmount(FEATHER_REWARD_AMOUNT);
-  SaveLoadManager::Instance->SetRewardRedeemed(point.first, point.second);
+  // A cloud copy that landed meanwhile may hold this reward already, given on another device with its feathers.
+  if (!SaveLoadManager::Instance->GetRewardRedeemed(point.first, point.second)) {
+    SaveLoadManager::Instance->UpdateFeatherAmount(FEATHER_REWARD_AMOUNT);
+    SaveLoadManager::Instance->SetRewardRedeemed(point.first, point.second);
+  }
   resourcesBlackboard().Broadcast<UpdateFeathersAndRimuMsg>();
   if (_callback) _callback();
   if (Active && visit == _visit) Close();
