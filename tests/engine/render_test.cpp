@@ -148,6 +148,23 @@ TEST_F(Rendering, LinkedProgramsAreKeptForTheNextStartAndADamagedOneIsLinkedAgai
   EXPECT_EQ(Files::Read(kept[1])->size(), whole.size());
 }
 
+// A game killed while it wrote a program leaves its temporary file, which a later start clears once it is old.
+TEST_F(Rendering, AProgramsTemporaryFileLeftByAKilledGameIsClearedOnceItIsOld) {
+  namespace fs = std::filesystem;
+  const TempFolder cache;
+  programCache = cache.Path() / "programs";
+  const fs::path old = programCache / "a.program.11-1-ab.tmp", recent = programCache / "b.program.12-1-cd.tmp";
+  const fs::path kept = programCache / "notes.txt";
+  for (const fs::path& file : {old, recent, kept}) Files::Replace(file, "part of a program");
+  const auto yesterday = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  fs::last_write_time(old, yesterday);
+  fs::last_write_time(kept, yesterday);
+  app.Relaunch();
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(recent)) << "it may be another game's, being written";
+  EXPECT_TRUE(fs::exists(kept));
+}
+
 // Which also needs it again to append it: see the next test.
 TEST_F(Rendering, AModelsMeshIsLetGoOnceUploadedAndMadeAgainForANewContext) {
   const auto model = Model::Parse(R"({"shapes": [{"box": 2, "color": "#f00", "emissive": 1}, {"ico": 1}]})");

@@ -11,6 +11,7 @@
 #include "engine/backends/window.h"
 #include "engine/render/sky.h"
 #include "engine/render/view.h"
+#include "engine/storage/files.h"
 
 namespace Engine {
 namespace {
@@ -75,7 +76,10 @@ class GlGpu : public Gpu {
     }
     info_.memoryMegabytes = info_.software ? 256 : std::clamp(SDL_GetSystemRAM() / 4, 128, 4096);
     maxSamples_ = NumberOf(GL_MAX_SAMPLES);
-    if (NumberOf(GL_NUM_PROGRAM_BINARY_FORMATS) > 0) programCache_.folder = std::move(programCache);
+    if (NumberOf(GL_NUM_PROGRAM_BINARY_FORMATS) > 0 && !programCache.empty()) {
+      programCache_.folder = std::move(programCache);
+      Files::RemoveLeftovers(programCache_.folder);
+    }
     windowHasDepth_ = NumberOf(GL_DEPTH_BITS) >= 24;
     anisotropic_ = !info_.software && TextOf(GL_EXTENSIONS).find("texture_filter_anisotropic") != std::string::npos;
 

@@ -54,6 +54,18 @@ fs::path TemporaryOf(const fs::path& file) {
 
 }  // namespace
 
+void Files::RemoveLeftovers(const fs::path& folder, std::chrono::seconds age) {
+  std::error_code ignored;
+  const auto before = fs::file_time_type::clock::now() - age;
+  for (auto entry = fs::directory_iterator(folder, ignored); entry != fs::directory_iterator();
+       entry.increment(ignored)) {
+    const fs::path& file = entry->path();
+    if (file.extension() != ".tmp" || !entry->is_regular_file(ignored)) continue;
+    if (const auto written = fs::last_write_time(file, ignored); !ignored && written < before)
+      fs::remove(file, ignored);
+  }
+}
+
 std::optional<std::string> Files::Read(const fs::path& file) {
   const OpenFile in(file, O_RDONLY);
   if (in.descriptor < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;

@@ -1,6 +1,7 @@
 // Whole files, replaced atomically: after a crash or a failure a file has its old content or its new, never a mix.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -21,6 +22,9 @@ std::optional<std::string> Read(const std::filesystem::path& file);  // none whe
 enum class Writers { One, Many };
 // Makes missing folders. The file is readable only by the user. Throws FileError.
 void Replace(const std::filesystem::path& file, std::string_view bytes, Writers writers = Writers::One);
+// Removes the temporary files that writers of Writers::Many left in the folder when they were killed midway, once they
+// are that old: a write takes moments. Whatever cannot be removed stays.
+void RemoveLeftovers(const std::filesystem::path& folder, std::chrono::seconds age = std::chrono::hours(1));
 // Renames it to NAME.unreadable, or NAME.unreadable.2 and so on when that is taken. Throws FileError.
 std::filesystem::path SetAside(const std::filesystem::path& file);
 
