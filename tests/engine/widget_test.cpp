@@ -341,6 +341,27 @@ TEST_F(Widgets, PicturesOffScreenAreKeptUpToAScreensWorth) {
   EXPECT_FALSE(newer.expired()) << "the one last seen is kept";
 }
 
+// A picture that grows is rasterised anew for its first sizes, and then somewhat larger, so that one raster serves
+// several frames. Sizes it has grown out of are let go at once, not when the cache is next trimmed.
+TEST_F(Widgets, APictureThatGrowsHoldsOneRasterAndSoonServesSeveralFramesFromIt) {
+  app.WriteContent("rays.svg", R"(<svg viewBox="0 0 10 10"><circle cx="5" cy="5" r="5" fill="gold"/></svg>)");
+  Show(R"({"name": "rays", "RectTransform": {"size": 600}, "Image": {"sprite": "rays.svg"}})");
+  std::vector<std::weak_ptr<Texture>> made;
+  int reused = 0;
+  for (int frame = 0; frame < 20; ++frame) {
+    The<RectTransform>("rays").SetSizeDelta(Vec2(600.0f * std::pow(1.04f, static_cast<float>(frame))));
+    app.Step();
+    const auto texture = Drawn().batches.at(0).texture;
+    if (!made.empty() && made.back().lock() == texture) {
+      ++reused;
+    } else {
+      made.push_back(texture);
+    }
+    EXPECT_LE(std::ranges::count_if(made, [](const auto& t) { return !t.expired(); }), 2) << "frame " << frame;
+  }
+  EXPECT_GE(reused, 10) << "once it is seen to grow, a larger raster serves the next frames";
+}
+
 Bitmap Solid(int width, int height, std::array<uint8_t, 3> color) {
   Bitmap bitmap(width, height);
   for (size_t i = 0; i < bitmap.pixels.size(); i += 4) {

@@ -138,13 +138,8 @@ Region PictureCache::Picture(const Sprite& sprite, Vec2 pixels, const Rect& need
   Rasters& rasters = pictures_[&sprite];
   if (!rasters.sprite) rasters = {&sprite, {}};
 
-  // Several sizes given up in quick succession mean that it is growing: a somewhat larger raster then serves for a
-  // while.
-  const auto recent = std::ranges::count_if(rasters.sizes, [](const Raster& r) {
-    const int64_t idle = Time::FrameCount() - r.usedInFrame;
-    return idle > 1 && idle < 30;
-  });
-  const bool changing = recent >= 4;
+  // Several sizes made in quick succession mean that it is growing: a somewhat larger raster then serves for a while.
+  const bool changing = rasters.madeInFrames.front() > 0 && Time::FrameCount() - rasters.madeInFrames.front() < 30;
   Raster* best = nullptr;
   bool wasCropped = false;
   for (Raster& raster : rasters.sizes) {
@@ -169,7 +164,17 @@ Region PictureCache::Picture(const Sprite& sprite, Vec2 pixels, const Rect& need
     }
     auto raster = MakeRaster(sprite, changing && sprite.IsVector() ? glm::round(pixels * 1.3f) : pixels, part,
                              !rasters.sizes.empty());
-    best = raster ? &rasters.sizes.emplace_back(std::move(*raster)) : &Earlier(rasters, pixels, needed);
+    if (raster) {
+      // A size that was not drawn in this frame or the last has been given up for this one: a picture that grows
+      // holds one raster, not one of each size it passed through.
+      std::erase_if(rasters.sizes,
+                    [](const Raster& r) { return !r.inAtlas && r.usedInFrame < Time::FrameCount() - 1; });
+      std::ranges::rotate(rasters.madeInFrames, rasters.madeInFrames.begin() + 1);
+      rasters.madeInFrames.back() = Time::FrameCount();
+      best = &rasters.sizes.emplace_back(std::move(*raster));
+    } else {
+      best = &Earlier(rasters, pixels, needed);
+    }
   }
   best->usedInFrame = Time::FrameCount();
   return best->region;

@@ -3,6 +3,7 @@
 // are kept up to about one screen's worth of pixels.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,7 @@ class PictureCache {
   struct Rasters {
     Ref<const Sprite> sprite;
     std::vector<Raster> sizes;
+    std::array<int64_t, 4> madeInFrames{};  // of the last sizes made, the oldest first
   };
 
   Region AddToAtlas(Bitmap bitmap);
