@@ -285,12 +285,8 @@ std::vector<Data> Data::Items() const {
 
 std::vector<std::pair<std::string, Data>> Data::Members() const {
   std::vector<std::pair<std::string, Data>> members;
-  if (!*this) return members;
-  if (!IsRecord()) Fail("expected a record in braces");
-  members.reserve(value_->size());
-  for (const auto& [key, member] : value_->get_ref<const Json::object_t&>()) {
-    members.emplace_back(key, Data(document_, &member));
-  }
+  if (IsRecord()) members.reserve(value_->size());
+  ForEachMember([&](const std::string& name, const Data& value) { members.emplace_back(name, value); });
   return members;
 }
 

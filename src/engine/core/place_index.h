@@ -34,12 +34,8 @@ class PlaceIndex {
   template <class KeyAt>
   size_t Find(const Key& key, const KeyAt& keyAt) const {
     if (slots_.empty()) return kNone;
-    const auto hash = static_cast<uint32_t>(Hash()(key));
-    for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
-      const Slot& slot = slots_[i];
-      if (slot.place == kEmpty) return kNone;
-      if (slot.hash == hash && keyAt(slot.place) == key) return slot.place;
-    }
+    const Slot& slot = slots_[SlotOf(HashOf(key), key, keyAt)];
+    return slot.place == kEmpty ? kNone : slot.place;
   }
 
   // As Find, but when there is no such entry, notes `place` as that of `key` and gives kNone.
@@ -47,16 +43,12 @@ class PlaceIndex {
   size_t FindOrAdd(const Key& key, size_t place, const KeyAt& keyAt) {
     if (place >= kEmpty) throw std::length_error("too many entries to index");
     if (2 * (count_ + 1) > slots_.size()) Grow();
-    const auto hash = static_cast<uint32_t>(Hash()(key));
-    for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
-      Slot& slot = slots_[i];
-      if (slot.place == kEmpty) {
-        slot = {hash, static_cast<uint32_t>(place)};
-        ++count_;
-        return kNone;
-      }
-      if (slot.hash == hash && keyAt(slot.place) == key) return slot.place;
-    }
+    const uint32_t hash = HashOf(key);
+    Slot& slot = slots_[SlotOf(hash, key, keyAt)];
+    if (slot.place != kEmpty) return slot.place;
+    slot = {hash, static_cast<uint32_t>(place)};
+    ++count_;
+    return kNone;
   }
 
   size_t size() const { return count_; }
@@ -77,6 +69,17 @@ class PlaceIndex {
   };
 
   size_t Mask() const { return slots_.size() - 1; }
+
+  static uint32_t HashOf(const Key& key) { return static_cast<uint32_t>(Hash()(key)); }
+
+  // The slot that holds the key, or the empty one where it would go. There is always an empty one.
+  template <class KeyAt>
+  size_t SlotOf(uint32_t hash, const Key& key, const KeyAt& keyAt) const {
+    for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+      const Slot& slot = slots_[i];
+      if (slot.place == kEmpty || (slot.hash == hash && keyAt(slot.place) == key)) return i;
+    }
+  }
 
   void Grow() { Rehash(std::max<size_t>(16, 2 * slots_.size())); }
 

@@ -48,8 +48,7 @@ void WriteAndSync(const fs::path& file, std::string_view bytes, bool exclusive =
 // that a process elsewhere (another machine with the same home folder) shares.
 fs::path TemporaryOf(const fs::path& file) {
   static std::atomic<uint64_t> writes = 0;
-  static const uint64_t salt = std::random_device()();
-  return fmt::format("{}.{}-{}-{:x}.tmp", file.string(), getpid(), ++writes, salt ^ std::random_device()());
+  return fmt::format("{}.{}-{}-{:x}.tmp", file.string(), getpid(), ++writes, std::random_device()());
 }
 
 }  // namespace
@@ -61,8 +60,9 @@ void Files::RemoveLeftovers(const fs::path& folder, std::chrono::seconds age) {
        entry.increment(ignored)) {
     const fs::path& file = entry->path();
     if (file.extension() != ".tmp" || !entry->is_regular_file(ignored)) continue;
-    if (const auto written = fs::last_write_time(file, ignored); !ignored && written < before)
+    if (const auto written = fs::last_write_time(file, ignored); !ignored && written < before) {
       fs::remove(file, ignored);
+    }
   }
 }
 
