@@ -314,6 +314,22 @@ TEST_F(Widgets, PicturesAreRasterisedOnceAtTheSizeTheyAreDrawn) {
   EXPECT_FALSE(Sprite::FromBytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1broken", 30)));
 }
 
+// A glow has no edges to keep sharp: it is made at half the pixels it covers, and a zoom does not make it larger.
+TEST_F(Widgets, ASoftPictureIsMadeAtHalfItsPixelsWhateverItsZoom) {
+  app.WriteContent("glow.svg", R"(<svg viewBox="0 0 10 10"><circle cx="5" cy="5" r="5" fill="white"/></svg>)");
+  Show(R"({"name": "sharp", "RectTransform": {"size": 800}, "Image": {"sprite": "glow.svg"}},
+          {"name": "soft", "RectTransform": {"size": 800}, "Image": {"sprite": "glow.svg", "soft": true}})");
+  const auto sizes = [&] {
+    const DrawList list = Drawn();
+    std::vector<int> sides;
+    for (const DrawList::Batch& batch : list.batches) sides.push_back(batch.texture->Size().x);
+    return sides;
+  };
+  EXPECT_THAT(sizes(), ElementsAre(800, 400));
+  for (const char* name : {"sharp", "soft"}) The<Image>(name).Object().SetLocalScale(Vec3(1.5f));
+  EXPECT_THAT(sizes(), ElementsAre(1600, 400));
+}
+
 TEST_F(Widgets, PicturesOffScreenAreKeptUpToAScreensWorth) {
   for (const char* name : {"older.svg", "newer.svg"}) {
     app.WriteContent(name, R"(<svg viewBox="0 0 10 10"><rect width="10" height="10" fill="red"/></svg>)");
@@ -339,6 +355,39 @@ TEST_F(Widgets, PicturesOffScreenAreKeptUpToAScreensWorth) {
   play(40);
   EXPECT_TRUE(older.expired()) << "two pictures of this size are more than a screen holds";
   EXPECT_FALSE(newer.expired()) << "the one last seen is kept";
+}
+
+// Under a popup's opaque backdrop over the whole window, nothing is painted, so the pictures of the screen below are
+// not made. The file of the picture below is removed before the first frame: it is read, and so painted, when a
+// warning says that it cannot be read.
+TEST_F(Widgets, WhatAnOpaqueBoxOverTheWindowHidesIsNotPainted) {
+  const std::pair<const char*, bool> covers[] = {
+      {R"("RectTransform": {"anchor": "window"}, "Image": {"color": "#1d1650", "bottomColor": "#5a2aa8"})", true},
+      {R"("RectTransform": {"anchor": "window"}, "Image": {"color": "#1d1650f0"})", false},
+      {R"("RectTransform": {"anchor": "window"}, "Image": {"color": "#1d1650", "bottomColor": "#5a2aa8c0"})", false},
+      {R"("RectTransform": {"anchor": "window"}, "Image": {"color": "#1d1650", "radius": 40})", false},
+      {R"("RectTransform": {"anchor": "window"}, "Image": {"color": "#1d1650", "fillAmount": 0.9})", false},
+      {R"("RectTransform": {"size": [1080, 1900]}, "Image": {"color": "#1d1650"})", false},
+      {R"("RectTransform": {"anchor": "window"}, "CanvasGroup": {"alpha": 0.9}, "Image": {"color": "#1d1650"})", false},
+      {R"("RectTransform": {"anchor": "window"}, "Image": {"sprite": "cover.svg", "mode": "Stretch"})", false},
+  };
+  app.WriteContent("cover.svg", R"(<svg viewBox="0 0 4 4"><rect width="4" height="4" fill="navy"/></svg>)");
+  int painted = 0;
+  for (const auto& [cover, hides] : covers) {
+    const std::string below = fmt::format("below{}.svg", painted);
+    app.WriteContent(below, R"(<svg viewBox="0 0 4 4"><rect width="4" height="4" fill="red"/></svg>)");
+    Show(fmt::format(R"({{"RectTransform": {{"size": 300}}, "Image": {{"sprite": "{}"}}}}, {{"name": "cover", {}}})",
+                     below, cover));
+    app.RemoveContent(below);
+    EXPECT_EQ(Drawn().hidesWorld, hides || std::string_view(cover).find("sprite") != std::string_view::npos) << cover;
+    if (hides) {
+      EXPECT_EQ(app.log.Count("cannot be read again"), painted) << cover;
+      The<Image>("cover").color.a = 0.5f;
+      Drawn();
+    }
+    EXPECT_EQ(app.log.Count("cannot be read again"), ++painted) << cover;
+    root->DestroyNow();
+  }
 }
 
 // A picture that grows is rasterised anew for its first sizes, and then somewhat larger, so that one raster serves

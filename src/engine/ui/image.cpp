@@ -54,10 +54,12 @@ void Image::Paint(Painter& painter, const Rect& rect) {
   }
 }
 
+float Image::Detail(const Painter& painter) const { return soft ? painter.SoftDetail() : painter.Detail(); }
+
 void Image::PaintPicture(Painter& painter, const Rect& rect) const {
   if (mode == ImageMode::Sliced) {
     const Vec2 natural = sprite->Size(), low(slice.left, slice.bottom), high(slice.right, slice.top);
-    const Region region = painter.Cache().Picture(*sprite, natural * painter.Detail());
+    const Region region = painter.Cache().Picture(*sprite, natural * Detail(painter));
     const Vec2 squeeze = glm::min(rect.Size() / glm::max(low + high, 1.0f), 1.0f);
     const Vec2 from[] = {{}, low, natural - high, natural};
     const Vec2 to[] = {rect.min, rect.min + low * squeeze, rect.max - high * squeeze, rect.max};
@@ -90,7 +92,7 @@ void Image::PaintPicture(Painter& painter, const Rect& rect) const {
   const Color dark = kShadow.WithAlpha(kShadow.a * color.a);
   if (shadow > 0 && radius > 0)
     painter.Draw({frame.min - drop, frame.max - drop}, {radius + shadow / 2, dark, dark, 0, shadow, true});
-  const Region region = painter.Cache().Picture(*sprite, picture.Size() * painter.Detail(), needed);
+  const Region region = painter.Cache().Picture(*sprite, picture.Size() * Detail(painter), needed);
   const Rect part = FilledPart(Inset(frame, border / 2), fillDirection, Clamp01(fillAmount));
   if (shadow > 0 && radius <= 0) {
     painter.Draw(region, {picture.min - drop, picture.max - drop}, {part.min - drop, part.max - drop},
@@ -154,6 +156,7 @@ void Image::Describe(Fields& f) {
   f("slice", slice);
   f("fillAmount", fillAmount);
   f("fillDirection", fillDirection);
+  f("soft", soft);
   f("radius", radius);
   f("border", border);
   f("borderColor", borderColor);

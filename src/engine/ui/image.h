@@ -20,6 +20,7 @@ class Image : public Graphic {
   ImageMode mode = ImageMode::Contain;
   Edges slice;  // for Sliced: the rim that does not stretch, in the picture's own units
   float fillAmount = 1;
+  bool soft = false;  // a picture without edges, such as a glow, which is rasterised at half the pixels it covers
   FillDirection fillDirection = FillDirection::Right;
 
   float radius = 0;  // of the corners, also of a picture; a large one makes a pill or a disc
@@ -41,6 +42,7 @@ class Image : public Graphic {
   void JoinParts(WidgetParts& parts) override;
 
  private:
+  float Detail(const Painter& painter) const;
   void PaintPicture(Painter& painter, const Rect& rect) const;
   void PaintShape(Painter& painter, Rect rect) const;
 };

@@ -19,6 +19,8 @@ class Painter {
   float Press() const { return widget_->press; }
   // Pixels to a unit, for rasterising. It stays the same while a widget pops in, pulses or is pressed.
   float Detail() const { return detail_; }
+  // For a picture without edges, such as a glow: half the screen's pixels, whatever the zoom, look the same.
+  float SoftDetail() const { return canvasScale_ / 2; }
   Vec2 Snap(Vec2 point) const;        // to the pixel grid, unless the widget is scaled or turned
   Rect Snap(const Rect& rect) const;  // its size does not depend on where it is
   Rect Visible() const;               // what lies outside this cannot be seen

@@ -16,11 +16,15 @@ constexpr int kLongestSide = 8192;
 
 SDL_RWops* Open(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
 
+// A picture that the decoder gives in our byte order (an SVG one always) is not copied into that order first: at the
+// size of a backdrop, that copy is several megabytes at the moment when memory is highest.
 Bitmap Decode(const std::string& bytes, const char* type = nullptr) {
-  const Surface loaded(IMG_LoadTyped_RW(Open(bytes), 1, type), SDL_FreeSurface);
-  if (!loaded) return {};
-  const Surface surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+  Surface surface(IMG_LoadTyped_RW(Open(bytes), 1, type), SDL_FreeSurface);
   if (!surface) return {};
+  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+    surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!surface) return {};
+  }
 
   Bitmap bitmap(surface->w, surface->h);
   uint8_t* to = bitmap.pixels.data();

@@ -1,7 +1,9 @@
 #include "engine/ui/ui.h"
 
 #include <map>
+#include <ranges>
 
+#include "engine/app/app.h"
 #include "engine/core/app_local.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -179,9 +181,29 @@ void Ui::DispatchPointer() {
   }
 }
 
+namespace {
+
+// A plain opaque box over the whole window, such as a popup's backdrop: nothing drawn before it can be seen.
+bool HidesWhatIsBelow(const ShownWidget& widget) {
+  const Image* image = widget.parts.image;
+  if (!image || image->sprite || !image->IsRunning() || widget.alpha < 1 || widget.grey) return false;
+  if (image->color.a < 1 || (image->bottomColor && image->bottomColor->a < 1)) return false;
+  if (image->fillAmount < 1 || image->radius > 0 || image->hollow || !widget.place.toScreen.Upright()) return false;
+  const Rect clip{glm::round(widget.clip.min), glm::round(widget.clip.max)};
+  const Rect window{Vec2(0), Vec2(Screen::Size())};
+  const Vec2 uncovered = window.Size() - widget.place.toScreen.Bounds(widget.place.rect).Intersection(clip).Size();
+  return uncovered.x < 0.5f && uncovered.y < 0.5f;
+}
+
+}  // namespace
+
+// What a window-filling backdrop hides is not painted: its pictures would be made and kept for nothing.
 void Ui::Draw(DrawList& list) {
   Painter painter(list);
-  for (const ShownWidget& widget : ShownWidgets(Purpose::Draw)) {
+  const std::vector<ShownWidget> shown = ShownWidgets(Purpose::Draw);
+  const auto hiding = std::ranges::find_if(shown.rbegin(), shown.rend(), HidesWhatIsBelow);
+  const auto below = hiding == shown.rend() ? 0 : shown.rend() - hiding - 1;
+  for (const ShownWidget& widget : shown | std::views::drop(below)) {
     if (!widget.parts.graphics[0]) continue;
     constexpr float kOverhang = 40;  // units: shadows and outlines
     const Rect& rect = widget.place.rect;
