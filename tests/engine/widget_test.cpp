@@ -3,6 +3,7 @@
 #include <array>
 #include <set>
 
+#include "engine/core/time.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/widgets.h"
@@ -328,6 +329,28 @@ TEST_F(Widgets, ASoftPictureIsMadeAtHalfItsPixelsWhateverItsZoom) {
   EXPECT_THAT(sizes(), ElementsAre(800, 400));
   for (const char* name : {"sharp", "soft"}) The<Image>(name).Object().SetLocalScale(Vec3(1.5f));
   EXPECT_THAT(sizes(), ElementsAre(1600, 400));
+}
+
+// The pictures of a screen that closes are let go in the first frame that does not show them, before that frame's
+// pictures are made, and not at the next periodic trim: a player's memory would otherwise hold both screens.
+TEST_F(Widgets, AClosedScreensPicturesAreLetGoBeforeTheNextScreensAreMade) {
+  for (const char* name : {"a.svg", "b.svg", "next.svg"}) {
+    app.WriteContent(name, R"(<svg viewBox="0 0 10 10"><rect width="10" height="10" fill="red"/></svg>)");
+  }
+  Show(R"({"name": "closing", "children": [
+            {"RectTransform": {"size": 1200}, "Image": {"sprite": "a.svg"}},
+            {"RectTransform": {"size": 1200}, "Image": {"sprite": "b.svg"}}]},
+          {"name": "next", "active": false, "RectTransform": {"size": 1200}, "Image": {"sprite": "next.svg"}})");
+  std::vector<std::weak_ptr<Texture>> closing;
+  for (const DrawList::Batch& batch : Drawn().batches) closing.push_back(batch.texture);
+  ASSERT_EQ(closing.size(), 2u);
+  while (Time::FrameCount() % 30 != 10) app.Step();
+  root->FindDescendant("closing")->SetActive(false);
+  root->FindDescendant("next")->SetActive(true);
+  app.Step();
+  const DrawList list = Drawn();
+  ASSERT_EQ(list.batches.size(), 1u);
+  EXPECT_TRUE(closing[0].expired() && closing[1].expired()) << "two such pictures are more than a screen holds";
 }
 
 TEST_F(Widgets, PicturesOffScreenAreKeptUpToAScreensWorth) {

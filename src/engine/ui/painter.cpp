@@ -30,9 +30,7 @@ Bitmap CornerBitmap(float reach, float radius, float ring, float blur) {
 }  // namespace
 
 Painter::Painter(DrawList& list)
-    : list_(list), cache_(AppLocal<PictureCache>()), screen_{{}, Vec2(Screen::Size())}, canvasScale_(Canvas::Scale()) {
-  cache_.Trim();
-}
+    : list_(list), cache_(AppLocal<PictureCache>()), screen_{{}, Vec2(Screen::Size())}, canvasScale_(Canvas::Scale()) {}
 
 void Painter::Begin(const ShownWidget& widget) {
   widget_ = &widget;

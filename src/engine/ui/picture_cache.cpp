@@ -180,25 +180,28 @@ Region PictureCache::Picture(const Sprite& sprite, Vec2 pixels, const Rect& need
   return best->region;
 }
 
-void PictureCache::Trim() {
-  if (Time::FrameCount() % 30 != 0) return;
-  std::erase_if(pictures_, [](const auto& entry) { return !entry.second.sprite; });
+void PictureCache::Trim(const std::unordered_set<const Sprite*>& shown) {
+  const bool periodic = Time::FrameCount() % 30 == 0;
+  if (periodic) std::erase_if(pictures_, [](const auto& entry) { return !entry.second.sprite; });
 
-  std::vector<std::pair<int64_t, float>> idle;  // last use, bytes
+  // Idle: not drawn in the last frame, which is looked for only now and then, or of a picture that is not shown now.
+  const auto idle = [&](const Sprite* sprite, const Raster& r) {
+    return !r.inAtlas && ((periodic && r.usedInFrame < Time::FrameCount() - 1) || !shown.contains(sprite));
+  };
+  std::vector<std::pair<int64_t, float>> idleOnes;  // last use, bytes
   for (const auto& [sprite, rasters] : pictures_) {
     for (const Raster& r : rasters.sizes) {
-      if (r.inAtlas || r.usedInFrame >= Time::FrameCount() - 1) continue;
-      idle.emplace_back(r.usedInFrame, r.region.pixels.x * r.region.pixels.y * 4);
+      if (idle(sprite, r)) idleOnes.emplace_back(r.usedInFrame, r.region.pixels.x * r.region.pixels.y * 4);
     }
   }
-  std::ranges::sort(idle, std::greater());
+  std::ranges::sort(idleOnes, std::greater());
   const Vec2 screen(Screen::Size());
   const float spareBytes = kSpareScreens * screen.x * screen.y * 4;
   float kept = 0;
-  for (const auto& [frame, bytes] : idle) {
+  for (const auto& [frame, bytes] : idleOnes) {
     if ((kept += bytes) <= spareBytes) continue;
     for (auto& [sprite, rasters] : pictures_) {
-      std::erase_if(rasters.sizes, [&](const Raster& r) { return !r.inAtlas && r.usedInFrame <= frame; });
+      std::erase_if(rasters.sizes, [&](const Raster& r) { return idle(sprite, r) && r.usedInFrame <= frame; });
     }
     break;
   }

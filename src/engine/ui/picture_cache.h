@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/ui/sprite.h"
@@ -28,7 +29,10 @@ class PictureCache {
   const Region& Stamp(uint64_t key, const std::function<Bitmap(Vec2& offset)>& make);
   // For drawing at that many pixels. Only `needed` (fractions from the top left) is sure to be there.
   Region Picture(const Sprite& sprite, Vec2 pixels, const Rect& needed = {Vec2(0), Vec2(1)});
-  void Trim();  // once a frame
+  // Once a frame, before drawing, with the pictures that the shown widgets hold. Of the others, those of a screen just
+  // closed, no more than one screen's worth is kept, at once rather than at the next periodic trim, so that the next
+  // screen's pictures are not made while all of them are still held.
+  void Trim(const std::unordered_set<const Sprite*>& shown = {});
 
  private:
   struct Raster {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <ranges>
+#include <unordered_set>
 
 #include "engine/app/app.h"
 #include "engine/core/app_local.h"
@@ -203,6 +204,17 @@ void Ui::Draw(DrawList& list) {
   const std::vector<ShownWidget> shown = ShownWidgets(Purpose::Draw);
   const auto hiding = std::ranges::find_if(shown.rbegin(), shown.rend(), HidesWhatIsBelow);
   const auto below = hiding == shown.rend() ? 0 : shown.rend() - hiding - 1;
+  std::unordered_set<const Sprite*> pictures;
+  for (const ShownWidget& widget : shown | std::views::drop(below)) {
+    for (const Graphic* graphic : widget.parts.graphics) {
+      if (const auto* image = dynamic_cast<const Image*>(graphic); image && image->sprite) {
+        pictures.insert(image->sprite.get());
+      } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+        for (const auto& sprite : text->sprites) pictures.insert(sprite.get());
+      }
+    }
+  }
+  painter.Cache().Trim(pictures);
   for (const ShownWidget& widget : shown | std::views::drop(below)) {
     if (!widget.parts.graphics[0]) continue;
     constexpr float kOverhang = 40;  // units: shadows and outlines
