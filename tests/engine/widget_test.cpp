@@ -380,29 +380,36 @@ TEST_F(Widgets, PicturesOffScreenAreKeptUpToAScreensWorth) {
   EXPECT_FALSE(newer.expired()) << "the one last seen is kept";
 }
 
-// Under a popup's opaque backdrop over the whole window, nothing is painted, so the pictures of the screen below are
-// not made. The file of the picture below is removed before the first frame: it is read, and so painted, when a
-// warning says that it cannot be read.
-TEST_F(Widgets, WhatAnOpaqueBoxOverTheWindowHidesIsNotPainted) {
+// Under an opaque backdrop over the whole window, a box or a picture already drawn once, nothing is painted, so the
+// pictures of the screen below are not made. The picture below is drawn once, its file is removed and it is given a
+// new size: it is painted when a warning says that it cannot be read again.
+TEST_F(Widgets, WhatAnOpaqueBackdropOverTheWindowHidesIsNotPainted) {
   const std::pair<const char*, bool> covers[] = {
       {R"("RectTransform": {"anchor": "window"}, "Image": {"color": "#1d1650", "bottomColor": "#5a2aa8"})", true},
+      {R"("RectTransform": {"anchor": "window"}, "Image": {"sprite": "tall.svg", "mode": "Cover"})", true},
       {R"("RectTransform": {"anchor": "window"}, "Image": {"color": "#1d1650f0"})", false},
       {R"("RectTransform": {"anchor": "window"}, "Image": {"color": "#1d1650", "bottomColor": "#5a2aa8c0"})", false},
       {R"("RectTransform": {"anchor": "window"}, "Image": {"color": "#1d1650", "radius": 40})", false},
       {R"("RectTransform": {"anchor": "window"}, "Image": {"color": "#1d1650", "fillAmount": 0.9})", false},
       {R"("RectTransform": {"size": [1080, 1900]}, "Image": {"color": "#1d1650"})", false},
       {R"("RectTransform": {"anchor": "window"}, "CanvasGroup": {"alpha": 0.9}, "Image": {"color": "#1d1650"})", false},
-      {R"("RectTransform": {"anchor": "window"}, "Image": {"sprite": "cover.svg", "mode": "Stretch"})", false},
+      {R"("RectTransform": {"anchor": "window"}, "Image": {"sprite": "navy.svg"})", false},
+      {R"("RectTransform": {"anchor": "window"}, "Image": {"sprite": "ring.svg", "mode": "Stretch"})", false},
   };
-  app.WriteContent("cover.svg", R"(<svg viewBox="0 0 4 4"><rect width="4" height="4" fill="navy"/></svg>)");
+  app.WriteContent("navy.svg", R"(<svg viewBox="0 0 4 4"><rect width="4" height="4" fill="navy"/></svg>)");
+  app.WriteContent("tall.svg", R"(<svg viewBox="0 0 9 16"><rect width="9" height="16" fill="navy"/></svg>)");
+  app.WriteContent("ring.svg", R"(<svg viewBox="0 0 4 4"><circle cx="2" cy="2" r="2" fill="navy"/></svg>)");
   int painted = 0;
   for (const auto& [cover, hides] : covers) {
     const std::string below = fmt::format("below{}.svg", painted);
     app.WriteContent(below, R"(<svg viewBox="0 0 4 4"><rect width="4" height="4" fill="red"/></svg>)");
-    Show(fmt::format(R"({{"RectTransform": {{"size": 300}}, "Image": {{"sprite": "{}"}}}}, {{"name": "cover", {}}})",
+    Show(fmt::format(R"({{"name": "below", "RectTransform": {{"size": 300}}, "Image": {{"sprite": "{}"}}}},
+                        {{"name": "cover", {}}})",
                      below, cover));
+    Drawn();
     app.RemoveContent(below);
-    EXPECT_EQ(Drawn().hidesWorld, hides || std::string_view(cover).find("sprite") != std::string_view::npos) << cover;
+    The<RectTransform>("below").SetSizeDelta(Vec2(200));
+    EXPECT_EQ(Drawn().hidesWorld, hides) << cover;
     if (hides) {
       EXPECT_EQ(app.log.Count("cannot be read again"), painted) << cover;
       The<Image>("cover").color.a = 0.5f;

@@ -107,6 +107,7 @@ std::optional<PictureCache::Raster> PictureCache::MakeRaster(const Sprite& sprit
     raster.region = AddToAtlas(std::move(bitmap));
   } else {
     const bool opaque = IsOpaque(bitmap);
+    if (part == kWhole) sprite.NoteOpaque(opaque);
     const Rect uv{-part.min / part.Size(), (1.0f - part.min) / part.Size()};
     raster.region = {std::make_shared<Texture>(std::move(bitmap)), uv, size, {}, opaque};
   }

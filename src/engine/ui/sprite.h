@@ -27,6 +27,10 @@ class Sprite : public Asset {
   Bitmap RasterisePart(const Rect& part, Int2 pixels) const;  // of a vector picture, in fractions from its top left
   bool FileChanged() const { return fileChanged_; }           // found unusable when last read; it stays so
 
+  // Whether a whole raster of it hides what lies behind, once one has been made. It is the same at any size.
+  std::optional<bool> KnownOpaque() const { return knownOpaque_; }
+  void NoteOpaque(bool opaque) const { knownOpaque_ = opaque; }
+
   const std::shared_ptr<Texture>& LiveTexture() const { return texture_; }
   bool LiveTextureIsOpaque() const { return opaque_; }
 
@@ -41,6 +45,7 @@ class Sprite : public Asset {
   std::string bytes_;          // of a picture from outside
   mutable Rect viewBox_;       // these two follow the file, when it is replaced
   mutable size_t tagEnd_ = 0;  // of an SVG file: where its opening tag ends
+  mutable std::optional<bool> knownOpaque_;
   std::shared_ptr<Texture> texture_;
   bool opaque_ = false;
 };

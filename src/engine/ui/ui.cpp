@@ -184,10 +184,15 @@ void Ui::DispatchPointer() {
 
 namespace {
 
-// A plain opaque box over the whole window, such as a popup's backdrop: nothing drawn before it can be seen.
+// An opaque box or picture over the whole window, such as a popup's or a card's backdrop: nothing drawn before it can
+// be seen. A picture is known to be opaque once it has been drawn.
 bool HidesWhatIsBelow(const ShownWidget& widget) {
   const Image* image = widget.parts.image;
-  if (!image || image->sprite || !image->IsRunning() || widget.alpha < 1 || widget.grey) return false;
+  if (!image || !image->IsRunning() || widget.alpha < 1 || widget.grey) return false;
+  if (const Sprite* sprite = image->sprite.get()) {
+    const bool fills = image->mode == ImageMode::Cover || image->mode == ImageMode::Stretch;
+    if (!fills || sprite->LiveTexture() || !sprite->KnownOpaque().value_or(false)) return false;
+  }
   if (image->color.a < 1 || (image->bottomColor && image->bottomColor->a < 1)) return false;
   if (image->fillAmount < 1 || image->radius > 0 || image->hollow || !widget.place.toScreen.Upright()) return false;
   const Rect clip{glm::round(widget.clip.min), glm::round(widget.clip.max)};
