@@ -3,6 +3,7 @@
 #include <array>
 #include <set>
 
+#include "engine/backends/gpu.h"
 #include "engine/core/time.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/ui.h"
@@ -315,6 +316,59 @@ TEST_F(Widgets, PicturesAreRasterisedOnceAtTheSizeTheyAreDrawn) {
   EXPECT_FALSE(Sprite::FromBytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1broken", 30)));
 }
 
+// Takes what is uploaded, as a GPU would, and puts it together.
+class UploadedPixels : public Gpu {
+ public:
+  const GpuInfo& Info() const override { return info_; }
+  void DrawFrame(Int2) override {}
+  Bitmap ReadFrame(Int2) override { return {}; }
+  void Upload(Texture& texture) override {
+    if (texture.Size() != Int2(whole.width, whole.height)) whole = Bitmap(texture.Size().x, texture.Size().y);
+    for (const auto& [topLeft, bitmap] : texture.TakePending()) {
+      largest = std::max(largest, bitmap.pixels.size());
+      for (int y = 0; y < bitmap.height; ++y) {
+        std::ranges::copy_n(&bitmap.pixels[size_t{4} * bitmap.width * y], ptrdiff_t{4} * bitmap.width,
+                            &whole.pixels[size_t{4} * (whole.width * (topLeft.y + y) + topLeft.x)]);
+      }
+    }
+  }
+
+  Bitmap whole;
+  size_t largest = 0;  // bytes of the largest piece
+
+ private:
+  GpuInfo info_;
+};
+
+// A large picture is made a band of rows at a time, and each band goes to the GPU as soon as it is made: what waits
+// for the GPU is never more than a band, and the bands make the same picture as one piece would, without seams.
+TEST(PictureBands, ALargePictureGoesToTheGpuABandAtATime) {
+  UploadedPixels* gpu = nullptr;
+  TestApp app([&](AppOptions&, Backends& backends) {
+    backends.window = MakeNullWindow({1080, 1920});
+    backends.gpu = std::make_unique<UploadedPixels>();
+    gpu = static_cast<UploadedPixels*>(backends.gpu.get());
+  });
+  // Edges across the rows, between the lines at which a row is sampled: a band put out of place would move them.
+  app.WriteContent("stripes.svg", R"(<svg viewBox="0 0 10 10"><rect y="0.5133" width="10" height="1.1111"/>
+      <rect y="2.3578" width="10" height="0.8"/><rect y="4.7133" width="10" height="2.2"/><rect y="7.9022" width="10"
+      height="0.6444"/></svg>)");
+  app.Load(R"([{"Canvas": {}, "children": [{"RectTransform": {"size": 900}, "Image": {"sprite": "stripes.svg"}}]}])");
+  DrawList list;
+  Ui::Draw(list);
+  ASSERT_EQ(gpu->whole.width, 900);
+  EXPECT_LE(gpu->largest, size_t{4} * 900 * 80) << "a band at a time";
+  EXPECT_TRUE(list.batches.at(0).texture->TakePending().empty()) << "nothing is left waiting for the frame";
+
+  const Bitmap single = Assets::Load<Sprite>("stripes.svg")->Rasterise({900, 900});
+  ASSERT_EQ(single.pixels.size(), gpu->whole.pixels.size());
+  int worst = 0;
+  for (size_t i = 0; i < single.pixels.size(); ++i) {
+    worst = std::max(worst, std::abs(single.pixels[i] - gpu->whole.pixels[i]));
+  }
+  EXPECT_LE(worst, 2) << "the same picture";
+}
+
 // A glow has no edges to keep sharp: it is made at half the pixels it covers, and a zoom does not make it larger.
 TEST_F(Widgets, ASoftPictureIsMadeAtHalfItsPixelsWhateverItsZoom) {
   app.WriteContent("glow.svg", R"(<svg viewBox="0 0 10 10"><circle cx="5" cy="5" r="5" fill="white"/></svg>)");
@@ -521,7 +575,8 @@ TEST_F(Widgets, APictureWhoseFileChangedIsDrawnFromItsEarlierPixels) {
     ASSERT_FALSE(patches.empty());
     for (const auto& patch : patches) {
       const Bitmap& drawn = patch.bitmap;
-      EXPECT_EQ(drawn.pixels, Red(drawn.width).pixels) << "a " << drawn.width << " pixel picture is not red all over";
+      EXPECT_EQ(drawn.pixels, Solid(drawn.width, drawn.height, {255, 0, 0}).pixels)
+          << "a " << drawn.width << " pixel picture is not red all over";
     }
   }
   EXPECT_EQ(app.log.Count("cannot be read again"), 6) << "once for each changed picture";

@@ -101,6 +101,7 @@ class GlGpu : public Gpu {
   const GpuInfo& Info() const override { return info_; }
   FrameStats Stats() const override { return stats_; }
   void Finish() override { glFinish(); }
+  void Upload(Texture& texture) override { Gl::Picture::Bind(texture, context_); }
 
   void DrawFrame(Int2 screenSize) override {
     stats_ = {};

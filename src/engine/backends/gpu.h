@@ -14,6 +14,7 @@ class Gpu {
   virtual const GpuInfo& Info() const = 0;
   virtual bool ShowsPixels() const { return true; }  // when not, pictures need not be rasterised
   virtual void DrawFrame(Int2 screenSize) = 0;
+  virtual void Upload(Texture&) {}                // takes the pending pixels now, rather than when the frame is drawn
   virtual Bitmap ReadFrame(Int2 screenSize) = 0;  // between DrawFrame and the window's Present
   virtual void Finish() {}                        // waits until the frame is really drawn
   virtual FrameStats Stats() const { return {}; }

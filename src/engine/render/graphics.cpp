@@ -23,6 +23,7 @@ QualitySettings& Quality() { return AppLocal<QualitySettings>(); }
 const GpuInfo& Device() { return TheGpu().Info(); }
 FrameStats LastFrame() { return TheGpu().Stats(); }
 DrawList& Overlay() { return AppLocal<DrawList>(); }
+void Upload(Texture& texture) { TheGpu().Upload(texture); }
 
 Bitmap CaptureScreen() {
   // What was presented is gone, so the frame is drawn again.

@@ -2,12 +2,14 @@
 
 #include "engine/app/app.h"
 #include "engine/core/time.h"
+#include "engine/render/graphics.h"
 
 namespace Engine {
 namespace {
 
 constexpr int kFirstAtlasSide = 1024, kLargestSide = 4096;
 constexpr int kLargestInAtlas = 200;
+constexpr int kBandPixels = 64 << 10;       // of a large picture, made at once
 constexpr int kFramesBetweenAtlases = 120;  // one that fills sooner was too small
 // Large pictures that are off screen are kept up to about one screen's worth of pixels: enough to come back to the
 // screen just left, not so much that the menus seen on the way stay resident through a run.
@@ -100,17 +102,42 @@ const Region& PictureCache::Stamp(uint64_t key, const std::function<Bitmap(Vec2&
 std::optional<PictureCache::Raster> PictureCache::MakeRaster(const Sprite& sprite, Vec2 pixels, const Rect& part,
                                                              bool hasEarlier) {
   const Int2 size = glm::clamp(Int2(glm::round(pixels * part.Size())), 1, kLargestSide);
-  Bitmap bitmap = sprite.IsVector() ? sprite.RasterisePart(part, size) : sprite.Rasterise(size);
-  if (sprite.FileChanged() && hasEarlier) return std::nullopt;  // blank: what was drawn before is better
   Raster raster{{}, pixels, part, std::max(size.x, size.y) <= kLargestInAtlas && part == kWhole};
   if (raster.inAtlas) {
+    Bitmap bitmap = sprite.IsVector() ? sprite.RasterisePart(part, size) : sprite.Rasterise(size);
+    if (sprite.FileChanged() && hasEarlier) return std::nullopt;  // blank: what was drawn before is better
     raster.region = AddToAtlas(std::move(bitmap));
-  } else {
-    const bool opaque = IsOpaque(bitmap);
-    if (part == kWhole) sprite.NoteOpaque(opaque);
-    const Rect uv{-part.min / part.Size(), (1.0f - part.min) / part.Size()};
-    raster.region = {std::make_shared<Texture>(std::move(bitmap)), uv, size, {}, opaque};
+    return raster;
   }
+
+  // A picture of its own is made a band of rows at a time, each handed to the GPU at once: memory holds it once, and
+  // not also a whole copy of its pixels, nor that copy's until the frame is drawn.
+  std::shared_ptr<Texture> texture;
+  bool opaque = true;
+  if (!sprite.IsVector()) {
+    Bitmap bitmap = sprite.Rasterise(size);
+    if (sprite.FileChanged() && hasEarlier) return std::nullopt;
+    opaque = IsOpaque(bitmap);
+    texture = std::make_shared<Texture>(std::move(bitmap));
+    Graphics::Upload(*texture);
+  } else {
+    texture = std::make_shared<Texture>(size);
+    const int rows = std::max(kBandPixels / size.x, 16);
+    for (int top = 0; top < size.y; top += rows) {
+      const int height = std::min(rows, size.y - top);
+      const float from = static_cast<float>(top) / static_cast<float>(size.y);
+      const float to = static_cast<float>(top + height) / static_cast<float>(size.y);
+      const Rect band{{part.min.x, Lerp(part.min.y, part.max.y, from)}, {part.max.x, Lerp(part.min.y, part.max.y, to)}};
+      Bitmap bitmap = sprite.RasterisePart(band, {size.x, height});
+      if (sprite.FileChanged() && hasEarlier) return std::nullopt;
+      opaque = opaque && IsOpaque(bitmap);
+      texture->Write({0, top}, std::move(bitmap));
+      Graphics::Upload(*texture);
+    }
+  }
+  if (part == kWhole) sprite.NoteOpaque(opaque);
+  const Rect uv{-part.min / part.Size(), (1.0f - part.min) / part.Size()};
+  raster.region = {std::move(texture), uv, size, {}, opaque};
   return raster;
 }
 
