@@ -32,7 +32,7 @@ class PictureCache {
   // Once a frame, before drawing, with the pictures that the shown widgets hold. Of the others, those of a screen just
   // closed, no more than one screen's worth is kept, at once rather than at the next periodic trim, so that the next
   // screen's pictures are not made while all of them are still held.
-  void Trim(const std::unordered_set<const Sprite*>& shown = {});
+  void Trim(const std::unordered_set<const Sprite*>& shown);
 
  private:
   struct Raster {
