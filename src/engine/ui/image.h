@@ -37,6 +37,9 @@ class Image : public Graphic {
   float Sunk(float press) const { return lip * 0.7f * press; }
 
   void Paint(Painter& painter, const Rect& rect) override;
+  void AddPictures(std::unordered_set<const Sprite*>& pictures) const override {
+    if (sprite) pictures.insert(sprite.get());
+  }
   Vec2 PreferredSize(float width) override;
   void Describe(Fields& f) override;
   void JoinParts(WidgetParts& parts) override;

@@ -33,6 +33,9 @@ class Text : public Graphic {
   bool IsCutShort();                                    // it does not fit even at its least size
 
   void Paint(Painter& painter, const Rect& rect) override;
+  void AddPictures(std::unordered_set<const Sprite*>& pictures) const override {
+    for (const auto& sprite : sprites) pictures.insert(sprite.get());
+  }
   Vec2 PreferredSize(float width) override;
   void Describe(Fields& f) override;
 

@@ -212,11 +212,7 @@ void Ui::Draw(DrawList& list) {
   std::unordered_set<const Sprite*> pictures;
   for (const ShownWidget& widget : shown | std::views::drop(below)) {
     for (const Graphic* graphic : widget.parts.graphics) {
-      if (const auto* image = dynamic_cast<const Image*>(graphic); image && image->sprite) {
-        pictures.insert(image->sprite.get());
-      } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
-        for (const auto& sprite : text->sprites) pictures.insert(sprite.get());
-      }
+      if (graphic) graphic->AddPictures(pictures);
     }
   }
   painter.Cache().Trim(pictures);
