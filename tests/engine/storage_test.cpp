@@ -95,6 +95,79 @@ TEST(Files, ManyWritersReplaceOneFileAtOnce) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 1) << "a temporary file is left";
 }
 
+// A game killed in the middle of a write leaves its temporary file, which is cleared once it is old. Anything else in
+// the folder stays, and what a link points to is never touched.
+TEST(Files, RemovesOnlyOurOwnOldLeftovers) {
+  const TempFolder folder, elsewhere;
+  const fs::path& in = folder.Path();
+  const fs::path target = elsewhere.Path() / "target";
+  Files::Replace(target, "someone else's");
+  for (const char* name : {"save.bin", "preferences.json", "stand_in.sqlite"}) Files::Replace(in / name, "replaced");
+  const auto one = [&](const char* name) { return Files::TemporaryOf(in / name, Files::Writers::One); };
+  const auto many = [&](const char* name) { return Files::TemporaryOf(in / name, Files::Writers::Many); };
+  const fs::path folderLikeOurs = many("e.program"), inside = folderLikeOurs / "f.program.1-1-ab.tmp";
+  enum Kind { kFile, kLink, kFolder };
+  const struct {
+    const char* what;
+    fs::path path;
+    Kind kind;
+    bool old, removed;
+  } cases[] = {
+      {"ours, beside the file it was to replace", one("save.bin"), kFile, true, true},
+      {"ours, but being written", one("preferences.json"), kFile, false, false},
+      {"ours, of many writers", many("a.program"), kFile, true, true},
+      {"ours, of many writers, being written", many("b.program"), kFile, false, false},
+      {"the user's, beside no file of that name", in / "notes.tmp", kFile, true, false},
+      {"like many writers', but not in hexadecimal", in / "c.program.1-2-xy.tmp", kFile, true, false},
+      {"a link named as ours", many("d.program"), kLink, true, false},
+      {"a link named as ours, beside the file", one("stand_in.sqlite"), kLink, true, false},
+      {"a folder named as ours", folderLikeOurs, kFolder, true, false},
+  };
+  const auto yesterday = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  fs::last_write_time(target, yesterday);
+  for (const auto& item : cases) {
+    if (item.kind == kFile) Files::Replace(item.path, "part of a file");
+    if (item.kind == kLink) fs::create_symlink(target, item.path);
+    if (item.kind == kFolder) {
+      Files::Replace(inside, "not ours to look into");
+      fs::last_write_time(inside, yesterday);
+    }
+    if (item.old && item.kind != kLink) fs::last_write_time(item.path, yesterday);
+  }
+
+  Files::RemoveLeftovers(in);
+  for (const auto& item : cases) {
+    EXPECT_EQ(fs::exists(fs::symlink_status(item.path)), !item.removed) << item.what << ": " << item.path;
+  }
+  EXPECT_EQ(Files::Read(target), "someone else's");
+  EXPECT_TRUE(fs::exists(inside)) << "in a folder of its own";
+  for (const char* name : {"save.bin", "preferences.json", "stand_in.sqlite"}) {
+    EXPECT_EQ(Files::Read(in / name), "replaced") << name;
+  }
+}
+
+// Before anything is read: the leftovers of a game killed while it wrote its files, and only those.
+TEST(DataFolder, AStartClearsTheOldLeftoversOfAKilledGame) {
+  TestApp app;
+  app.Quit();
+  const fs::path& in = app.DataFolder();
+  const auto yesterday = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  std::vector<fs::path> leftovers, kept = {in / "notes.tmp", in / "preferences.json.tmp"};
+  for (const char* name : {"device_id", "stand_in.sqlite", "insta_share.mp4", "save.bin", "SaveSlot_0.json"}) {
+    Files::Replace(in / name, "whole");
+    leftovers.push_back(Files::TemporaryOf(in / name, Files::Writers::One));
+  }
+  for (const auto& file : leftovers) Files::Replace(file, "cut o");
+  for (const auto& file : kept) Files::Replace(file, "written now");
+  for (const auto& file : leftovers) fs::last_write_time(file, yesterday);
+  fs::last_write_time(kept[0], yesterday);
+
+  app.Relaunch();
+  for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
+  for (const auto& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_EQ(Files::Read(in / "device_id"), "whole");
+}
+
 TEST(DataFolder, RefusesASecondGame) {
   TestApp app;
   EXPECT_THROW(FolderLock{app.DataFolder()}, FileError);

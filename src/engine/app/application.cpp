@@ -99,6 +99,8 @@ std::filesystem::path FindContentFolder() {
 Application::Application(AppOptions options, Backends backends)
     : options_(std::move(options)), backends_(std::move(backends)), lock_(options_.dataFolder) {
   if (current) throw std::logic_error("an application is already running");
+  // What a game killed in the middle of a write left: the folder is ours alone now that it is locked.
+  Files::RemoveLeftovers(options_.dataFolder);
   ResetAppLocals();
   RegisterEngineTypes();
   Assets::SetFolders(options_.contentFolders);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -44,25 +45,82 @@ void WriteAndSync(const fs::path& file, std::string_view bytes, bool exclusive =
   if (fsync(out.descriptor) != 0) Fail("write", file);
 }
 
-// A name that no other writer uses: this process's id, a count of its own writes, and a random part against an id
-// that a process elsewhere (another machine with the same home folder) shares.
-fs::path TemporaryOf(const fs::path& file) {
+}  // namespace
+
+// The names of the temporary files that writes go through, which are also how a later start knows the leftovers of a
+// game killed midway, so the two are made and read here, side by side. One writer: "NAME.tmp", which its next write of
+// NAME reuses. Many writers: "NAME.PID-COUNT-RANDOM.tmp", a name that no other writer uses: this process's id, a count
+// of its own writes, and a random part (hexadecimal) against an id that a process elsewhere (another machine with the
+// same home folder) shares.
+namespace {
+constexpr std::string_view kTemporaryEnd = ".tmp";
+}  // namespace
+
+fs::path Files::TemporaryOf(const fs::path& file, Writers writers) {
+  if (writers == Writers::One) return file.string().append(kTemporaryEnd);
   static std::atomic<uint64_t> writes = 0;
-  return fmt::format("{}.{}-{}-{:x}.tmp", file.string(), getpid(), ++writes, std::random_device()());
+  return fmt::format("{}.{}-{}-{:x}{}", file.string(), getpid(), ++writes, std::random_device()(), kTemporaryEnd);
+}
+
+namespace {
+
+struct Leftover {
+  std::string_view file;  // the name of the file that it was to replace
+  Files::Writers writers;
+};
+
+// Takes a run of at least one of the characters from the front of the text.
+bool TakeRun(std::string_view& text, std::string_view characters) {
+  const size_t end = std::min(text.find_first_not_of(characters), text.size());
+  text.remove_prefix(end);
+  return end > 0;
+}
+
+bool Take(std::string_view& text, char c) {
+  if (!text.starts_with(c)) return false;
+  text.remove_prefix(1);
+  return true;
+}
+
+// Whether the name is that of a temporary file of ours, and of which form.
+std::optional<Leftover> LeftoverOf(std::string_view name) {
+  if (name.size() <= kTemporaryEnd.size() || !name.ends_with(kTemporaryEnd)) return std::nullopt;
+  name.remove_suffix(kTemporaryEnd.size());
+  if (const size_t dot = name.rfind('.'); dot != std::string_view::npos && dot > 0) {
+    constexpr std::string_view kDecimal = "0123456789", kHexadecimal = "0123456789abcdef";
+    std::string_view mark = name.substr(dot + 1);
+    if (TakeRun(mark, kDecimal) && Take(mark, '-') && TakeRun(mark, kDecimal) && Take(mark, '-') &&
+        TakeRun(mark, kHexadecimal) && mark.empty()) {
+      return Leftover{name.substr(0, dot), Files::Writers::Many};
+    }
+  }
+  return Leftover{name, Files::Writers::One};
+}
+
+// Of a regular file, never of what a link points to: none for anything else.
+std::optional<std::chrono::system_clock::duration> AgeOfFile(const fs::path& file) {
+  struct stat info = {};
+  if (lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  using namespace std::chrono;
+  const auto written = system_clock::time_point(
+      duration_cast<system_clock::duration>(seconds(info.st_mtim.tv_sec) + nanoseconds(info.st_mtim.tv_nsec)));
+  return system_clock::now() - written;
 }
 
 }  // namespace
 
+// A name of the many-writer form is ours whether or not its file was ever made, but "NAME.tmp" could be anyone's: it is
+// taken as ours only beside NAME, which its write would have replaced. The folders and links inside are left alone.
 void Files::RemoveLeftovers(const fs::path& folder, std::chrono::seconds age) {
   std::error_code ignored;
-  const auto before = fs::file_time_type::clock::now() - age;
   for (auto entry = fs::directory_iterator(folder, ignored); entry != fs::directory_iterator();
        entry.increment(ignored)) {
     const fs::path& file = entry->path();
-    if (file.extension() != ".tmp" || !entry->is_regular_file(ignored)) continue;
-    if (const auto written = fs::last_write_time(file, ignored); !ignored && written < before) {
-      fs::remove(file, ignored);
-    }
+    const std::string name = file.filename();
+    const auto leftover = LeftoverOf(name);
+    if (!leftover) continue;
+    if (leftover->writers == Writers::One && !AgeOfFile(folder / leftover->file)) continue;
+    if (const auto old = AgeOfFile(file); old && *old > age) unlink(file.c_str());
   }
 }
 
@@ -89,7 +147,7 @@ void Files::Replace(const fs::path& file, std::string_view bytes, Writers writer
   fs::create_directories(folder, ignored);
 
   const bool many = writers == Writers::Many;
-  const fs::path temporary = many ? TemporaryOf(file) : fs::path(file.string() + ".tmp");
+  const fs::path temporary = TemporaryOf(file, writers);
   bool created = !many;
   try {
     WriteAndSync(temporary, bytes, many, &created);
