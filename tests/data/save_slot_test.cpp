@@ -198,6 +198,46 @@ TEST(SlotMap, FindsAKeyWithoutComparingItToTheOthersAndKeepsTheirOrder) {
   EXPECT_EQ(std::prev(map.end())->first.id, 0);
 }
 
+// A value that cannot be made while `failures` lasts, as when memory runs out; and keys that all share one hash, so
+// that a search for one that is missing meets every place that the index holds, and note one past the last entry.
+struct Fragile {
+  static inline int failures = 0;
+  int n = 0;
+  Fragile() {
+    if (failures > 0 && failures-- > 0) throw std::bad_alloc();
+  }
+};
+
+struct CollidingKey {
+  int id = 0;
+  static inline const void* end = nullptr;  // of the map's entries
+  static inline int pastTheEnd = 0;
+  bool operator==(const CollidingKey& other) const {
+    if (this == end || &other == end) return ++pastTheEnd, false;  // and not read what lies there
+    return id == other.id;
+  }
+  struct Hash {
+    size_t operator()(const CollidingKey&) const { return 0; }
+  };
+};
+
+TEST(SlotMap, AnEntryThatCannotBeMadeLeavesTheMapAsItWas) {
+  SlotMap<CollidingKey, Fragile, CollidingKey::Hash> map;
+  for (int i = 0; i < 20; ++i) map[{i}].n = i + 1;
+  Fragile::failures = 1;
+  EXPECT_THROW(map[{20}], std::bad_alloc);
+  EXPECT_EQ(map.size(), 20u);
+  CollidingKey::end = std::to_address(map.end());
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(map.Get({i}).n, i + 1);
+  EXPECT_EQ(map.Get({20}).n, 0);
+  map[{20}].n = 21;
+  EXPECT_EQ(CollidingKey::pastTheEnd, 0) << "the index held a place past the last entry";
+  CollidingKey::end = nullptr;
+  ASSERT_EQ(map.size(), 21u);
+  for (int i = 0; i <= 20; ++i) EXPECT_EQ(map.Get({i}).n, i + 1);
+  EXPECT_EQ(std::prev(map.end())->first.id, 20);
+}
+
 struct PowerupTest : SaveSlotTest {
   PowerupTest() { app.Load(R"([{"name": "Powerups", "TorrikPowerupManager": {"_config": "config/powerups"}}])"); }
   static TorrikPowerupManager& Powerups() { return *TorrikPowerupManager::Instance; }

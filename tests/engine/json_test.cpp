@@ -5,6 +5,7 @@
 
 #include "engine/core/data.h"
 #include "engine/core/place_index.h"
+#include "support/test_app.h"
 
 namespace Engine {
 namespace {
@@ -152,6 +153,21 @@ TEST(PlaceIndex, NamesPickedToShareTheStandardHashAreStillFoundAtOnce) {
   for (size_t i = 0; i < names.size(); ++i) ASSERT_EQ(index.FindOrAdd(names[i], i, nameAt), index.kNone);
   for (size_t i = 0; i < names.size(); ++i) ASSERT_EQ(index.Find(names[i], nameAt), i);
   EXPECT_LT(comparisons, 4 * kNames) << "one shared hash would make about " << int64_t{kNames} * kNames;
+}
+
+// Drawn from the system's randomness and not from the launch seed, which tests and replays fix. An index that was made
+// before a start keeps the key that it was made with.
+TEST(PlaceIndex, EachStartHashesNamesUnderAKeyOfItsOwn) {
+  Testing::TestApp app([](AppOptions& options, Backends&) { options.seed = 7; });
+  const std::vector<std::string> names = {"feathers", "inventorySaves", "GOLD_SKIN_ID"};
+  const auto nameAt = [&](size_t place) -> const std::string& { return names[place]; };
+  PlaceIndex<std::string> index;
+  for (size_t i = 0; i < names.size(); ++i) index.FindOrAdd(names[i], i, nameAt);
+  const KeyedTextHash first;
+  app.Relaunch();
+  const KeyedTextHash second;
+  for (const std::string& name : names) EXPECT_NE(first(name), second(name)) << name;
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(index.Find(names[i], nameAt), i) << names[i];
 }
 
 }  // namespace

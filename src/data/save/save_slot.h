@@ -31,9 +31,18 @@ class SlotMap {
     const size_t place = index_.Find(key, KeyAt());
     return place == Index::kNone ? Value{} : entries_[place].second;
   }
-  Value& operator[](const Key& key) {  // adds the key at the end when it is new
-    const size_t place = index_.FindOrAdd(key, entries_.size(), KeyAt());
-    return place == Index::kNone ? entries_.emplace_back(key, Value{}).second : entries_[place].second;
+  // Adds the key at the end when it is new. When that fails, the map is as it was.
+  Value& operator[](const Key& key) {
+    const auto [place, vacancy] = index_.Seek(key, KeyAt());
+    if (place != Index::kNone) return entries_[place].second;
+    Entry& entry = entries_.emplace_back(key, Value{});  // first, so that the index never holds a place past the end
+    try {
+      index_.Add(vacancy, entries_.size() - 1);
+    } catch (...) {
+      entries_.pop_back();
+      throw;
+    }
+    return entry.second;
   }
 
   auto begin() const { return entries_.begin(); }

@@ -13,6 +13,7 @@
 #include "engine/backends/audio_devices.h"
 #include "engine/core/app_local.h"
 #include "engine/core/log.h"
+#include "engine/core/place_index.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
 #include "engine/gui/gui.h"
@@ -102,6 +103,7 @@ Application::Application(AppOptions options, Backends backends)
   // What a game killed in the middle of a write left: the folder is ours alone now that it is locked.
   Files::RemoveLeftovers(options_.dataFolder);
   ResetAppLocals();
+  KeyedTextHash::DrawKey();
   RegisterEngineTypes();
   Assets::SetFolders(options_.contentFolders);
   Settings::Load(Assets::ReadData("settings"), options_.settings,

@@ -1,5 +1,6 @@
 #include "engine/core/place_index.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <random>
@@ -11,10 +12,27 @@ struct SipKey {
   uint64_t k0, k1;
 };
 
-SipKey DrawKey() {
+SipKey RandomKey() {
   std::random_device device;
   const auto word = [&] { return (uint64_t{device()} << 32) | device(); };
   return {word(), word()};
+}
+
+// That of the running start, or of the program's own run before any. A hash that is made while a new one is drawn may
+// take half of each, which is as good a key.
+struct StartKey {
+  std::atomic<uint64_t> k0, k1;
+
+  StartKey() { Store(RandomKey()); }
+  void Store(const SipKey& key) {
+    k0.store(key.k0, std::memory_order_relaxed);
+    k1.store(key.k1, std::memory_order_relaxed);
+  }
+};
+
+StartKey& CurrentKey() {
+  static StartKey key;
+  return key;
 }
 
 void Round(uint64_t& v0, uint64_t& v1, uint64_t& v2, uint64_t& v3) {
@@ -60,9 +78,11 @@ uint64_t SipHash13(const SipKey& key, std::string_view text) {
 
 }  // namespace
 
-size_t KeyedTextHash::operator()(std::string_view text) const {
-  static const SipKey key = DrawKey();
-  return SipHash13(key, text);
-}
+KeyedTextHash::KeyedTextHash()
+    : k0_(CurrentKey().k0.load(std::memory_order_relaxed)), k1_(CurrentKey().k1.load(std::memory_order_relaxed)) {}
+
+size_t KeyedTextHash::operator()(std::string_view text) const { return SipHash13({k0_, k1_}, text); }
+
+void KeyedTextHash::DrawKey() { CurrentKey().Store(RandomKey()); }
 
 }  // namespace Engine

@@ -16,9 +16,16 @@
 namespace Engine {
 
 // A hash of text under a key drawn afresh at each start, so that names picked to share a hash, which would make every
-// search in a table go through all of them, cannot be picked in advance.
+// search in a table go through all of them, cannot be picked in advance. Each hash keeps the key of the start in which
+// it was made, so that an index made before a start still finds its keys after it.
 struct KeyedTextHash {
+  KeyedTextHash();
   size_t operator()(std::string_view text) const;
+
+  static void DrawKey();  // for Application: from the system's source of randomness, never from the launch seed
+
+ private:
+  uint64_t k0_, k1_;
 };
 
 template <class Key>
@@ -38,17 +45,36 @@ class PlaceIndex {
     return slot.place == kEmpty ? kNone : slot.place;
   }
 
+  // Where a key that the index does not hold goes. It holds until the index next changes.
+  class Vacancy {
+    friend PlaceIndex;
+    size_t slot = 0;
+    uint32_t hash = 0;
+  };
+
+  // The place of the entry whose key equals `key`; or kNone and where to Add it, for which there is room already, so
+  // that the owner can add its entry first and leave the index as it was when that fails.
+  template <class KeyAt>
+  std::pair<size_t, Vacancy> Seek(const Key& key, const KeyAt& keyAt) {
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    Vacancy vacancy;
+    vacancy.hash = HashOf(key);
+    vacancy.slot = SlotOf(vacancy.hash, key, keyAt);
+    return {slots_[vacancy.slot].place == kEmpty ? kNone : slots_[vacancy.slot].place, vacancy};
+  }
+  // Notes `place` as that of the key that was sought. Throws length_error, and changes nothing, for too great a place.
+  void Add(const Vacancy& vacancy, size_t place) {
+    if (place >= kEmpty) throw std::length_error("too many entries to index");
+    slots_[vacancy.slot] = {vacancy.hash, static_cast<uint32_t>(place)};
+    ++count_;
+  }
+
   // As Find, but when there is no such entry, notes `place` as that of `key` and gives kNone.
   template <class KeyAt>
   size_t FindOrAdd(const Key& key, size_t place, const KeyAt& keyAt) {
-    if (place >= kEmpty) throw std::length_error("too many entries to index");
-    if (2 * (count_ + 1) > slots_.size()) Grow();
-    const uint32_t hash = HashOf(key);
-    Slot& slot = slots_[SlotOf(hash, key, keyAt)];
-    if (slot.place != kEmpty) return slot.place;
-    slot = {hash, static_cast<uint32_t>(place)};
-    ++count_;
-    return kNone;
+    const auto [found, vacancy] = Seek(key, keyAt);
+    if (found == kNone) Add(vacancy, place);
+    return found;
   }
 
   size_t size() const { return count_; }
@@ -70,7 +96,7 @@ class PlaceIndex {
 
   size_t Mask() const { return slots_.size() - 1; }
 
-  static uint32_t HashOf(const Key& key) { return static_cast<uint32_t>(Hash()(key)); }
+  uint32_t HashOf(const Key& key) const { return static_cast<uint32_t>(hash_(key)); }
 
   // The slot that holds the key, or the empty one where it would go. There is always an empty one.
   template <class KeyAt>
@@ -95,6 +121,7 @@ class PlaceIndex {
 
   std::vector<Slot> slots_;  // a power of two of them, at most half in use
   size_t count_ = 0;
+  [[no_unique_address]] Hash hash_;
 };
 
 }  // namespace Engine
