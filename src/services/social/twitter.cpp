@@ -77,8 +77,8 @@ TweetsByLocation NewestByLocation(const Data& timeline) {
   }
   if (cut || refused) {
     Log::Warning(
-        "Of the timeline's posts, {} were longer than {} characters and are cut, and {} had no post's id and "
-        "are left out",
+        "The timeline held {} posts longer than {} characters, cut to that length, and {} without a post's id, "
+        "left out",
         cut, kMaxPostLength, refused);
   }
   return newest;
