@@ -156,8 +156,8 @@ void ErrorReplyOfLineBreaks(benchmark::State& state) {
 }
 
 // Title data "ctaConfiguration" with one item whose picture address holds that many "%2F", taken as the cloud's list
-// is and then handled as the download handles each item. `name_ms` is the file name of that address, taken alone when
-// the list refused the item.
+// is, and then each item's file name as the download takes it (the file's path needs a running game, and is short).
+// `name_ms` is that file name, taken alone when the list refused the item.
 void CallToActionAddressOfEscapes(benchmark::State& state) {
   std::string address = "https://example.org/o/";
   for (int64_t i = 0; i < state.range(0); ++i) address += "%2F";
@@ -171,8 +171,7 @@ void CallToActionAddressOfEscapes(benchmark::State& state) {
     kept = list.ctaItems.size();
     const auto start = std::chrono::steady_clock::now();
     for (const Uvro::CTAItem& item : list.ctaItems) {
-      benchmark::DoNotOptimize(Uvro::TorrikCTAManager::GetDownloadedSpriteFilePath(
-          Uvro::TorrikCTAManager::GetSpriteFilename(item.ctaSpriteURL)));
+      benchmark::DoNotOptimize(Uvro::TorrikCTAManager::GetSpriteFilename(item.ctaSpriteURL));
     }
     if (kept == 0) benchmark::DoNotOptimize(Uvro::TorrikCTAManager::GetSpriteFilename(address));
     nameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
