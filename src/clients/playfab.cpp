@@ -61,6 +61,16 @@ std::optional<PlayFabError> Unwrap(const WebReply& reply, const std::function<vo
 
 EmptyResult ReadNothing(const Data&) { return {}; }
 
+std::string WholeReport(const PlayFabError& error) {
+  std::string report = error.Endpoint.empty()
+                           ? error.ErrorMessage
+                           : fmt::format("{}: {}: {}", error.Endpoint, error.Error, error.ErrorMessage);
+  for (const auto& [field, problems] : error.ErrorDetails) {
+    for (const auto& problem : problems) report += fmt::format("\n{}: {}", field, problem);
+  }
+  return report;
+}
+
 std::string PlayerIdIn(const Data& value, bool required) {
   std::string id = required ? RequiredText(value) : TextOrEmpty(value);
   if (id.size() > kMaxPlayerIdLength)
@@ -146,20 +156,6 @@ GetLeaderboardResult ReadLeaderboard(const Data& data) {
 
 }  // namespace
 
-namespace {
-
-std::string WholeReport(const PlayFabError& error) {
-  std::string report = error.Endpoint.empty()
-                           ? error.ErrorMessage
-                           : fmt::format("{}: {}: {}", error.Endpoint, error.Error, error.ErrorMessage);
-  for (const auto& [field, problems] : error.ErrorDetails) {
-    for (const auto& problem : problems) report += fmt::format("\n{}: {}", field, problem);
-  }
-  return report;
-}
-
-}  // namespace
-
 std::string PlayFabError::FullReport() const { return Log::Quote(WholeReport(*this)); }
 
 std::string PlayFabError::OneLineReport() const {
@@ -225,7 +221,7 @@ void Client::GetAccountInfo(OnResult<GetAccountInfoResult> done, OnError failed)
 void Client::UpdateUserTitleDisplayName(const std::string& name, OnResult<UpdateUserTitleDisplayNameResult> done,
                                         OnError failed) {
   const auto read = [](const Data& data) {
-    RequiredText(data["DisplayName"]);
+    RequiredText(data["DisplayName"]);  // the reply must name it
     return UpdateUserTitleDisplayNameResult{NameLimit("display name", kMaxDisplayNameLength)(data["DisplayName"])};
   };
   Call("/Client/UpdateUserTitleDisplayName", {{"DisplayName", name}}, read, done, failed);
