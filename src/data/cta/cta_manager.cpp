@@ -101,7 +101,7 @@ DownloadedCTAItems DownloadedCTAItems::FromJson(std::string_view text) {
       if (!refused[i]) items.push_back(std::move(kept["ctaItems"][i]));
     }
     kept["ctaItems"] = std::move(items);
-    list.withoutRefused = kept.dump();
+    list.withoutRefused = kept.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
   return list;
 }
