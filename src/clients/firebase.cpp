@@ -129,7 +129,7 @@ struct Config {
     try {
       active = ReadValues(ParseRecord(Preferences::GetString(kActiveValuesKey, "{}"), std::string(kActiveValuesKey)));
     } catch (const ContentError& error) {
-      Log::Warning("The stored remote configuration is ignored: {}", error.what());
+      Log::Warning("The stored remote configuration is ignored: {}", Log::Quote(error.what()));
     }
   }
 };
@@ -164,7 +164,7 @@ Task<> Fetch(std::chrono::seconds cacheExpiry) {
     if (reply["state"].Text() != "NO_CHANGE") config.fetched = ReadValues(reply["entries"]);
     config.info = {LastFetchStatus::Success, Time::UtcNow()};
   } catch (const std::runtime_error& error) {
-    Log::Warning("The remote configuration could not be fetched: {}", error.what());
+    Log::Warning("The remote configuration could not be fetched: {}", Log::Quote(error.what()));
     config.info.lastFetchStatus = LastFetchStatus::Failure;
   }
 }

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "clients/service.h"
+#include "engine/core/log.h"
+#include "engine/core/utf8.h"
 
 namespace Clients::PlayFab {
 
@@ -59,12 +61,56 @@ std::optional<PlayFabError> Unwrap(const WebReply& reply, const std::function<vo
 
 EmptyResult ReadNothing(const Data&) { return {}; }
 
+std::string WholeReport(const PlayFabError& error) {
+  std::string report = error.Endpoint.empty()
+                           ? error.ErrorMessage
+                           : fmt::format("{}: {}: {}", error.Endpoint, error.Error, error.ErrorMessage);
+  for (const auto& [field, problems] : error.ErrorDetails) {
+    for (const auto& problem : problems) report += fmt::format("\n{}: {}", field, problem);
+  }
+  return report;
+}
+
+std::string PlayerIdIn(const Data& value, bool required) {
+  std::string id = required ? RequiredText(value) : TextOrEmpty(value);
+  if (id.size() > kMaxPlayerIdLength)
+    value.Fail(fmt::format("a player id is longer than {} characters", kMaxPlayerIdLength));
+  return id;
+}
+
+// Holds the names of one reply to the service's limit, and says in one warning how many were longer.
+class NameLimit {
+ public:
+  NameLimit(std::string_view what, size_t longest) : what_(what), longest_(longest) {}
+  NameLimit(const NameLimit&) = delete;
+  ~NameLimit() {
+    if (cut_ == 0) return;
+    Log::Warning("The reply held {} {}{} longer than the service's {} characters, cut to that length", cut_, what_,
+                 cut_ == 1 ? "" : "s", longest_);
+  }
+
+  std::string operator()(const Data& value) {
+    std::string name = TextOrEmpty(value);
+    if (name.size() <= longest_) return name;  // no longer in characters than in bytes
+    const std::string_view kept = Utf8::Prefix(name, longest_);
+    if (kept.size() == name.size()) return name;
+    ++cut_;
+    return std::string(kept);
+  }
+
+ private:
+  std::string_view what_;
+  size_t longest_;
+  int cut_ = 0;
+};
+
 GetAccountInfoResult ReadAccountInfo(const Data& data) {
   const Data info = RecordOrAbsent(data["AccountInfo"]);
   GetAccountInfoResult result;
-  result.AccountInfo.PlayFabId = RequiredText(info["PlayFabId"]);
-  result.AccountInfo.Username = TextOrEmpty(info["Username"]);
-  result.AccountInfo.TitleInfo.DisplayName = TextOrEmpty(RecordOrAbsent(info["TitleInfo"])["DisplayName"]);
+  result.AccountInfo.PlayFabId = PlayerIdIn(info["PlayFabId"], true);
+  result.AccountInfo.Username = NameLimit("user name", kMaxUsernameLength)(info["Username"]);
+  result.AccountInfo.TitleInfo.DisplayName =
+      NameLimit("display name", kMaxDisplayNameLength)(RecordOrAbsent(info["TitleInfo"])["DisplayName"]);
   result.AccountInfo.PrivateInfo.Email = TextOrEmpty(RecordOrAbsent(info["PrivateInfo"])["Email"]);
   return result;
 }
@@ -98,9 +144,10 @@ GetPlayerStatisticsResult ReadStatistics(const Data& data) {
 
 GetLeaderboardResult ReadLeaderboard(const Data& data) {
   GetLeaderboardResult result;
+  NameLimit names("display name", kMaxDisplayNameLength);
   for (const Data& item : data["Leaderboard"].Items()) {
-    result.Leaderboard.push_back({.PlayFabId = TextOrEmpty(item["PlayFabId"]),
-                                  .DisplayName = TextOrEmpty(item["DisplayName"]),
+    result.Leaderboard.push_back({.PlayFabId = PlayerIdIn(item["PlayFabId"], false),
+                                  .DisplayName = names(item["DisplayName"]),
                                   .StatValue = item["StatValue"].Int(),
                                   .Position = item["Position"].Int()});
   }
@@ -109,12 +156,14 @@ GetLeaderboardResult ReadLeaderboard(const Data& data) {
 
 }  // namespace
 
-std::string PlayFabError::FullReport() const {
-  std::string report = Endpoint.empty() ? ErrorMessage : fmt::format("{}: {}: {}", Endpoint, Error, ErrorMessage);
-  for (const auto& [field, problems] : ErrorDetails) {
-    for (const auto& problem : problems) report += fmt::format("\n{}: {}", field, problem);
-  }
-  return report;
+std::string PlayFabError::FullReport() const { return Log::Quote(WholeReport(*this)); }
+
+std::string PlayFabError::OneLineReport() const {
+  const std::string report = WholeReport(*this);
+  std::string line;
+  line.reserve(report.size());
+  for (const char c : report) c == '\n' ? line += "; " : line += c;
+  return Log::Quote(line);
 }
 
 std::string PlayFabError::ShortReport() const {
@@ -145,7 +194,7 @@ void Client::Call(const std::string& path, const Json& body, Read read, OnResult
 }
 
 LoginResult Client::BeginSession(const Data& data) {
-  const LoginResult result{RequiredText(data["PlayFabId"]), data["NewlyCreated"] && data["NewlyCreated"].Bool()};
+  const LoginResult result{PlayerIdIn(data["PlayFabId"], true), data["NewlyCreated"] && data["NewlyCreated"].Bool()};
   const std::string ticket = RequiredText(data["SessionTicket"]);
   entityToken_ = TextOrEmpty(RecordOrAbsent(data["EntityToken"])["EntityToken"]);
   sessionTicket_ = ticket;
@@ -172,14 +221,17 @@ void Client::GetAccountInfo(OnResult<GetAccountInfoResult> done, OnError failed)
 void Client::UpdateUserTitleDisplayName(const std::string& name, OnResult<UpdateUserTitleDisplayNameResult> done,
                                         OnError failed) {
   const auto read = [](const Data& data) {
-    return UpdateUserTitleDisplayNameResult{RequiredText(data["DisplayName"])};
+    RequiredText(data["DisplayName"]);  // the reply must name it
+    return UpdateUserTitleDisplayNameResult{NameLimit("display name", kMaxDisplayNameLength)(data["DisplayName"])};
   };
   Call("/Client/UpdateUserTitleDisplayName", {{"DisplayName", name}}, read, done, failed);
 }
 
 void Client::AddUsernamePassword(const std::string& username, const std::string& email, const std::string& password,
                                  OnResult<AddUsernamePasswordResult> done, OnError failed) {
-  const auto read = [](const Data& data) { return AddUsernamePasswordResult{TextOrEmpty(data["Username"])}; };
+  const auto read = [](const Data& data) {
+    return AddUsernamePasswordResult{NameLimit("user name", kMaxUsernameLength)(data["Username"])};
+  };
   Call("/Client/AddUsernamePassword", {{"Username", username}, {"Email", email}, {"Password", password}}, read, done,
        failed);
 }

@@ -13,6 +13,12 @@
 
 namespace Clients::PlayFab {
 
+// The service's own limits on names, which a reply's names are held to: a longer one is cut to that length, with a
+// warning. A player id longer than kMaxPlayerIdLength makes the reply unreadable.
+inline constexpr size_t kMaxDisplayNameLength = 25;  // characters; the service takes 3 to 25
+inline constexpr size_t kMaxUsernameLength = 20;     // 3 to 20
+inline constexpr size_t kMaxPlayerIdLength = 64;     // the service's ids have 16 hex digits
+
 struct PlayFabError {
   std::string Error = "Unknown";  // the code's name, such as "InvalidEmailOrPassword"
   int ErrorCode = 0;
@@ -21,7 +27,9 @@ struct PlayFabError {
   std::string Endpoint;
   std::map<std::string, std::vector<std::string>> ErrorDetails;
 
-  std::string FullReport() const;   // for the log
+  // For the log, at most Log::kQuotedBytes of it: on lines of their own, or all on one line.
+  std::string FullReport() const;
+  std::string OneLineReport() const;
   std::string ShortReport() const;  // for the player
 };
 

@@ -1,3 +1,7 @@
+#include <gmock/gmock.h>
+
+#include <nlohmann/json.hpp>
+
 #include "data/cta/cta_manager.h"
 #include "data_app.h"
 #include "engine/net/web.h"
@@ -124,11 +128,58 @@ TEST_F(CTATest, APicturesFileNameStaysInItsFolder) {
       {"https://example.org/get?id=1&f=a.b.jpeg&v=c.png", "f=a.b.jpeg"},
       {"https://example.org/..\\..\\x.png", "x.png"},
       {"https://example.org/.png", ""},
-      {"https://example.org/a.toolong", ""}};
+      {"https://example.org/a.toolong", ""},
+      {"%2F%2Fa.png%2F", ""},
+      {"https://example.org/o/images%2F%2Fpic.webp?alt=media&token=1", "pic.webp"},
+      {"x%2Fa%2b.png", "a%2b.png"},
+      {"%2", ""}};
   for (const auto& [address, name] : names) EXPECT_EQ(TorrikCTAManager::GetSpriteFilename(address), name) << address;
   for (const std::string& name : std::vector<std::string>{"", "..", "../save.bin", "/etc/x.png", {"..\0.png", 7}}) {
     EXPECT_EQ(TorrikCTAManager::GetDownloadedSpriteFilePath(name), "") << name;
   }
+}
+
+// Such an address froze the game for as long as the square of its length, and was cached whole to do so again at
+// every launch: it is refused before anything is kept, also from a list that an earlier version cached.
+TEST_F(CTATest, AnItemWithAnAddressLongerThanAnyRealOneIsRefusedBeforeItIsKept) {
+  std::vector<std::string> asked;
+  Web::Route("", [&](const WebRequest& request) {
+    asked.push_back(request.url);
+    return WebReply{.status = 200, .body = Graphics::EncodePng(Bitmap(4, 2))};
+  });
+  std::string escapes;
+  for (int i = 0; i < 100'000; ++i) escapes += "%2F";
+  const std::string longest =
+      "https://example.org/" + std::string(DownloadedCTAItems::kMaxAddressLength - 26, 'a') + "/b.png";
+  ASSERT_EQ(longest.size(), DownloadedCTAItems::kMaxAddressLength);
+  const auto listOf = [&](int version) {
+    return fmt::format(R"({{"version": {}, "ctaItems": [{{"ctaSpriteURL": "https://example.org/{}x.png"}},
+      {{"ctaSpriteURL": "{}", "ctaDescription": "kept", "future": 1}},
+      {{"ctaSpriteURL": "https://example.org/y.png", "ctaLink": "https://example.org/{}"}}]}})",
+                       version, escapes, longest, escapes);
+  };
+  const auto cached = [] { return Preferences::GetString("DOWNLOADED_CTA_CONFIG_KEY"); };
+  bool finished = false;
+  Manager().RefreshConfig(listOf(7), [&] { finished = true; });
+  ASSERT_TRUE(app.RunUntil([&] { return finished; }));
+  EXPECT_EQ(app.log.Count("2 of the 3 call-to-action items are refused: an address is longer than 2048 bytes"), 1);
+  ASSERT_EQ(Manager().GetCTAItems().size(), 1u);
+  EXPECT_EQ(Manager().GetCTAItems()[0].ctaDescription, "kept");
+  EXPECT_THAT(asked, testing::ElementsAre(longest));
+  EXPECT_LT(cached().size(), 2300u);
+  EXPECT_EQ(Json::parse(cached()), Json::parse(fmt::format(
+                                       R"({{"version": 7, "ctaItems": [{{"ctaSpriteURL": "{}", "ctaDescription": "kept",
+                                           "future": 1}}]}})",
+                                       longest)))
+      << "the rest of the list is kept as it came";
+
+  // As an earlier version cached it: refused as it is read, with one warning, and the cache is rewritten without it.
+  Preferences::SetString("DOWNLOADED_CTA_CONFIG_KEY", listOf(8));
+  Manager().RefreshConfigNoInternet();
+  Manager().RefreshConfig(listOf(8), {});
+  EXPECT_EQ(Manager().GetCTAItems().size(), 1u);
+  EXPECT_LT(cached().size(), 2300u);
+  EXPECT_EQ(app.log.Count("call-to-action items are refused"), 3) << "one for the cache, one for the cloud's copy";
 }
 
 TEST_F(CTATest, TheRatingPopupWaitsTwoDaysOrNinety) {

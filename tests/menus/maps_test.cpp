@@ -251,6 +251,28 @@ TEST_F(Maps, EachFailedDownloadAtTheMapSaysWhyInOneLine) {
   EXPECT_EQ(game.log.Count("could not be downloaded"), 4);
 }
 
+// A long error text went into the warning whole, and was made one line in time by the square of its length: 4 million
+// line breaks froze the map for three minutes.
+TEST_F(Maps, AFailedDownloadsLongTextIsCutInItsOneLine) {
+  ReachTitle();
+  const WebReply refusal{.status = 400,
+                         .body = Json{{"code", 400},
+                                      {"error", "InvalidParams"},
+                                      {"errorMessage", std::string(300'000, '\n')},
+                                      {"errorDetails", {{"Keys", {"a\nb"}}}}}
+                                     .dump()};
+  for (const char* call : {"GetTitleData", "GetUserData"}) Answer(call, [refusal](const auto&) { return refusal; });
+  ReachIsland();
+  for (const char* call : {"GetTitleData", "GetUserData"}) {
+    const auto lines = game.log.Lines(fmt::format("/Client/{}: InvalidParams: ; ; ; ", call));
+    ASSERT_EQ(lines.size(), 1u) << call;
+    EXPECT_THAT(lines[0], testing::StartsWith("The "));
+    EXPECT_LT(lines[0].size(), Log::kQuotedBytes + 200);
+    EXPECT_THAT(lines[0], testing::MatchesRegex(".*… \\(cut: 600,0[0-9][0-9] bytes in all\\)"));
+    EXPECT_EQ(lines[0].find('\n'), std::string::npos);
+  }
+}
+
 TEST_F(Maps, BadTitleDataIsUsedUpToTheFault) {
   game.log.ExpectError("The title data cannot be used");
   ReachIsland();

@@ -3,6 +3,7 @@
 #include "app/game.h"
 #include "data/cta/cta_manager.h"
 #include "data/powerups/powerups.h"
+#include "engine/core/utf8.h"
 #include "engine/storage/preferences.h"
 #include "engine_library/internet_checker.h"
 #include "services/analytics/firebase_manager.h"
@@ -254,6 +255,50 @@ TEST(Cloud, OnlyANamelessPlayerIsRenamed) {
     services.app.Step(2);
     EXPECT_EQ(Preferences::GetString("DISPLAY_NAME"), expected);
   }
+}
+
+// A 4 MB display name was logged and stored whole. Names are held to the service's own limits where the reply is read.
+TEST(Cloud, NamesFromTheServiceAreHeldToItsLimits) {
+  ServicesApp services;
+  LogIn(services);
+  std::string huge;
+  while (huge.size() < (4 << 20)) huge += "Æ🐦";
+  const std::string cut = Utf8::Encode(std::u32string(Utf8::Decode(huge)).substr(0, 25));
+  const auto data = [](const Json& data) { return WebReply{200, {}, Json{{"code", 200}, {"data", data}}.dump()}; };
+
+  services.Answer("GetAccountInfo",
+                  data({{"AccountInfo", {{"PlayFabId", "A1"}, {"TitleInfo", {{"DisplayName", huge}}}}}}));
+  Cloud().UpdatePlayerDisplayName();
+  ASSERT_TRUE(services.Wait([&] { return Cloud().DisplayName == cut; }));
+  EXPECT_EQ(Preferences::GetString("DISPLAY_NAME"), cut);
+  EXPECT_EQ(services.app.log.Count("The reply held 1 display name longer than the service's 25 characters"), 1);
+  EXPECT_EQ(services.app.log.Lines("Player logged in as: ").back(), "Player logged in as: " + cut + " | PlayFabID: A1");
+
+  services.Answer("UpdateUserTitleDisplayName", data({{"DisplayName", huge}}));
+  Cloud().UpdatePlayerName("", "A1");
+  ASSERT_TRUE(services.Wait([&] { return services.app.log.Count("The player's display name is now: " + cut) > 0; }));
+  EXPECT_EQ(Preferences::GetString("DISPLAY_NAME"), cut);
+  EXPECT_EQ(services.app.log.Count("longer than the service's 25 characters"), 2);
+
+  const Json entry = {{"PlayFabId", "B2"}, {"StatValue", 5}, {"Position", 0}};
+  Json board = Json::array({entry, entry, entry});
+  board[0]["DisplayName"] = huge;
+  board[1]["DisplayName"] = std::string(25, 'n');
+  board[2]["DisplayName"] = std::string(26, 'n');
+  services.Answer("GetLeaderboard", data({{"Leaderboard", board}}));
+  const auto page = ASK(GetLeaderboardResult, Cloud(), LoadLeaderboard, "D", 3).result.value().Leaderboard;
+  EXPECT_EQ(page.at(0).DisplayName, cut);
+  EXPECT_EQ(page.at(1).DisplayName, std::string(25, 'n'));
+  EXPECT_EQ(page.at(2).DisplayName, std::string(25, 'n'));
+  EXPECT_EQ(services.app.log.Count("The reply held 2 display names longer than the service's 25 characters"), 1);
+
+  // A player id cannot be cut without naming another player: such a reply is refused.
+  board[0]["PlayFabId"] = std::string(65, 'F');
+  services.Answer("GetLeaderboard", data({{"Leaderboard", board}}));
+  EXPECT_EQ(ASK(GetLeaderboardResult, Cloud(), LoadLeaderboard, "D", 3).ErrorName(), "UnreadableReply");
+  services.Answer("LoginWithEmailAddress", data({{"PlayFabId", huge}, {"SessionTicket", "T"}}));
+  EXPECT_EQ(ASK(LoginResult, Cloud(), LoginWithEmail, kEmail, kPassword).ErrorName(), "UnreadableReply");
+  EXPECT_EQ(Cloud().PlayFabID, "A1");
 }
 
 TEST(StandIn, AFailedCallChangesNothingAndADamagedFileIsSetAside) {

@@ -4,6 +4,7 @@
 
 #include "clients/service.h"
 #include "clients/twitter.h"
+#include "engine/core/utf8.h"
 #include "engine/net/url.h"
 #include "engine/storage/files.h"
 #include "services/social/pledge_popup.h"
@@ -368,6 +369,41 @@ TEST(News, AFullPageOfTheTimelineIsRead) {
   EXPECT_EQ(ready->at("NPO").id_str, page[0]["id_str"].get<std::string>()) << "the newer of two posts of a place";
   EXPECT_EQ(ready->at("NPO").full_text, page[0]["full_text"].get<std::string>());
   EXPECT_EQ(ready->at("AUS").id_str, page[26]["id_str"].get<std::string>());
+}
+
+// A post is kept and shown on the globe: one longer than a post can be is cut, and one without a post's id left out.
+TEST(News, APostIsHeldToWhatAPostCanBe) {
+  std::string longPost;
+  while (longPost.size() < (1 << 20)) longPost += "Torrik 🐦 ";
+  const auto post = [](const std::string& text, const std::string& id, const char* tag) {
+    return Json{{"full_text", text}, {"id_str", id}, {"entities", {{"hashtags", {{{"text", tag}}}}}}};
+  };
+  const std::string body = Json::array({post(longPost, "1", "NPO"), post("gone", std::string(1 << 20, '9'), "SPO"),
+                                        post("kept", "2", "SPO"), post("whole", "3", "UK")})
+                               .dump();
+  LoopbackServer server([&](const WebRequest& request) -> WebReply {
+    if (request.url == "/oauth2/token") return Clients::JsonReply(200, {{"access_token", "bearer"}});
+    return {200, {}, body};
+  });
+  TestApp app([&](AppOptions& options, Backends& backends) {
+    backends.network = OpenNetwork();
+    options.settings = Data::Parse(fmt::format(R"({{"twitter": {{"address": "{}", "consumerKey": "key",
+                                                   "consumerSecret": "secret", "userId": "77"}}}})",
+                                               server.Address()),
+                                   "the test's settings");
+  });
+  auto& query = Make<TwitterQuery>();
+  std::optional<TweetsByLocation> ready;
+  query.onQueryReady.Add(&query, [&](const TweetsByLocation& tweets) { ready = tweets; });
+  query.StartQuery();
+  ASSERT_TRUE(WaitInRealTime(app, [&] { return ready.has_value(); }));
+  EXPECT_EQ(Utf8::Length(ready->at("NPO").full_text), 1000u);
+  EXPECT_TRUE(longPost.starts_with(ready->at("NPO").full_text));
+  EXPECT_EQ(ready->at("SPO").full_text, "kept");
+  EXPECT_EQ(ready->at("UK").full_text, "whole");
+  EXPECT_EQ(app.log.Count("The timeline held 1 posts longer than 1000 characters, cut to that length, and 1 without "
+                          "a post's id, left out"),
+            1);
 }
 
 TEST(ScoreSharing, OffersThePictureOnlyOnceItIsWritten) {

@@ -52,6 +52,15 @@ int LogWatch::Count(std::string_view part) const {
       std::count_if(lines_.begin(), lines_.end(), [&](const auto& line) { return line.text.find(part) != part.npos; }));
 }
 
+std::vector<std::string> LogWatch::Lines(std::string_view part) const {
+  const std::lock_guard lock(mutex_);
+  std::vector<std::string> found;
+  for (const LogLine& line : lines_) {
+    if (line.text.find(part) != part.npos) found.push_back(line.text);
+  }
+  return found;
+}
+
 TestApp::TestApp(Setup setup) : setup_(std::move(setup)) { Relaunch(); }
 
 void TestApp::Quit() { application_.reset(); }

@@ -39,6 +39,7 @@ class LogWatch {
   void ExpectError(std::string part);      // such a line must come, before or after this call; any number may
   void AllowError(std::string part);       // such lines may come
   int Count(std::string_view part) const;  // lines of any level that contain the text
+  std::vector<std::string> Lines(std::string_view part) const;  // their texts
 
  private:
   mutable std::mutex mutex_;

@@ -1,5 +1,6 @@
-// Reading what comes from outside: a save slot of many keys, and replies of the shapes that cost a parser most. Each
-// is as large as a reply may be, so that the figures show how the work grows with the size.
+// Reading what comes from outside: a save slot of many keys, replies of the shapes that cost a parser most, and the
+// texts of replies whose handling once took time by the square of their length. Each is as large as a reply may be,
+// so that the figures show how the work grows with the size.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -9,7 +10,9 @@
 #include <limits>
 
 #include "app/command_line.h"
+#include "clients/playfab.h"
 #include "clients/service.h"
+#include "data/cta/cta_manager.h"
 #include "data/save/save_load_manager.h"
 #include "data/save/save_slot.h"
 #include "drive/driver.h"
@@ -129,6 +132,67 @@ void Sizes(benchmark::internal::Benchmark* entry) {
   entry->Arg(600 << 10)->Arg(kReplyBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
+// An error reply whose message is that many line breaks, read as the client reads it and made the one line that the
+// map's warning quotes.
+void ErrorReplyOfLineBreaks(benchmark::State& state) {
+  const std::string body = nlohmann::json{{"code", 400},
+                                          {"status", "BadRequest"},
+                                          {"error", "InvalidParams"},
+                                          {"errorCode", 1000},
+                                          {"errorMessage", std::string(static_cast<size_t>(state.range(0)), '\n')}}
+                               .dump();
+  size_t lineBytes = 0;
+  for (auto _ : state) {
+    const Data reply = Clients::ParseRecord(body, "the reply");
+    const Clients::PlayFab::PlayFabError error{.Error = Clients::RequiredText(reply["error"]),
+                                               .ErrorMessage = Clients::TextOrEmpty(reply["errorMessage"]),
+                                               .Endpoint = "/Client/GetUserData"};
+    const std::string line = error.OneLineReport();
+    lineBytes = line.size();
+    benchmark::DoNotOptimize(line);
+  }
+  state.counters["reply_bytes"] = static_cast<double>(body.size());
+  state.counters["line_bytes"] = static_cast<double>(lineBytes);
+}
+
+// Title data "ctaConfiguration" with one item whose picture address holds that many "%2F", taken as the cloud's list
+// is, and then each item's file name as the download takes it (the file's path needs a running game, and is short).
+// `name_ms` is that file name, taken alone when the list refused the item.
+void CallToActionAddressOfEscapes(benchmark::State& state) {
+  std::string address = "https://example.org/o/";
+  for (int64_t i = 0; i < state.range(0); ++i) address += "%2F";
+  address += "picture.png?alt=media";
+  const std::string title =
+      nlohmann::json{{"version", 7}, {"ctaItems", {{{"usingSpriteURL", true}, {"ctaSpriteURL", address}}}}}.dump();
+  double nameSeconds = 0;
+  size_t kept = 0;
+  for (auto _ : state) {
+    const Uvro::DownloadedCTAItems list = Uvro::DownloadedCTAItems::FromJson(title);
+    kept = list.ctaItems.size();
+    const auto start = std::chrono::steady_clock::now();
+    for (const Uvro::CTAItem& item : list.ctaItems) {
+      benchmark::DoNotOptimize(Uvro::TorrikCTAManager::GetSpriteFilename(item.ctaSpriteURL));
+    }
+    if (kept == 0) benchmark::DoNotOptimize(Uvro::TorrikCTAManager::GetSpriteFilename(address));
+    nameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["title_bytes"] = static_cast<double>(title.size());
+  state.counters["items_kept"] = static_cast<double>(kept);
+  state.counters["name_ms"] = nameSeconds * 1e3 / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(ErrorReplyOfLineBreaks)
+    ->Arg(400'000)
+    ->Arg(800'000)
+    ->Arg(4'190'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(CallToActionAddressOfEscapes)
+    ->Arg(400'000)
+    ->Arg(800'000)
+    ->Arg(2'800'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(SlotWithManyItems)->Arg(960'000)->Arg(kReplyBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LaunchWithALargeSlot)
     ->Arg(0)

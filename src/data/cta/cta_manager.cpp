@@ -1,5 +1,7 @@
 #include "data/cta/cta_manager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 
@@ -20,14 +22,23 @@ constexpr char kCachedListKey[] = "DOWNLOADED_CTA_CONFIG_KEY";
 constexpr char kRatingDateKey[] = "DATE_TO_SHOW_KEY";
 constexpr std::chrono::days kShortDelay{2}, kLongDelay{90};
 
+// A list that an earlier version cached with an item that is now refused is kept without it from then on.
 std::optional<DownloadedCTAItems> CachedList() {
   if (!Preferences::HasKey(kCachedListKey)) return std::nullopt;
   try {
-    return DownloadedCTAItems::FromJson(Preferences::GetString(kCachedListKey));
+    DownloadedCTAItems list = DownloadedCTAItems::FromJson(Preferences::GetString(kCachedListKey));
+    if (list.withoutRefused) Preferences::SetString(kCachedListKey, *std::exchange(list.withoutRefused, {}));
+    return list;
   } catch (const ContentError& error) {
-    Log::Warning("The cached call-to-action list is ignored: {}", error.what());
+    Log::Warning("The cached call-to-action list is ignored: {}", Log::Quote(error.what()));
     return std::nullopt;
   }
+}
+
+bool HasOverlongAddress(const CTAItem& item) {
+  return std::ranges::any_of(
+      std::array{&item.ctaSpriteURL, &item.ctaLink, &item.ctaLinkIOSOverride, &item.ctaLinkAndroidOverride},
+      [](const std::string* address) { return address->size() > DownloadedCTAItems::kMaxAddressLength; });
 }
 
 // A name, a dot, and three or four letters, digits or underscores.
@@ -47,7 +58,7 @@ bool IsWebAddress(std::string_view address) {
 Routine Download(std::string address) {
   const auto file = TorrikCTAManager::GetDownloadedSpriteFilePath(TorrikCTAManager::GetSpriteFilename(address));
   if (file.empty() || !IsWebAddress(address)) {
-    if (!address.empty()) Log::Warning("Not the web address of a picture: {}", address);
+    if (!address.empty()) Log::Warning("Not the web address of a picture: {}", Log::Quote(address));
     co_return;
   }
   if (std::error_code ignored; std::filesystem::exists(file, ignored)) {
@@ -74,7 +85,24 @@ DownloadedCTAItems DownloadedCTAItems::FromJson(std::string_view text) {
   if (!data.IsRecord()) data.Fail("expected a record");
   DownloadedCTAItems list;
   if (data["version"]) list.version = data["version"].Int();
-  for (const Data& item : data["ctaItems"].Items()) ReadKnownFields(Fields::Of(list.ctaItems.emplace_back()), item);
+  std::vector<bool> refused;
+  for (const Data& read : data["ctaItems"].Items()) {
+    CTAItem item;
+    ReadKnownFields(Fields::Of(item), read);
+    refused.push_back(HasOverlongAddress(item));
+    if (!refused.back()) list.ctaItems.push_back(std::move(item));
+  }
+  if (const auto count = std::ranges::count(refused, true)) {
+    Log::Warning("{} of the {} call-to-action items are refused: an address is longer than {} bytes", count,
+                 refused.size(), kMaxAddressLength);
+    Json kept = data.Raw();
+    Json items = Json::array();
+    for (size_t i = 0; i < refused.size(); ++i) {
+      if (!refused[i]) items.push_back(std::move(kept["ctaItems"][i]));
+    }
+    kept["ctaItems"] = std::move(items);
+    list.withoutRefused = kept.dump(-1, ' ', false, Json::error_handler_t::replace);
+  }
   return list;
 }
 
@@ -99,7 +127,7 @@ void TorrikCTAManager::RefreshConfig(const std::string& pSerializedString, Actio
     return;
   }
   Preferences::SetInt(Constants::CTAIndex, 0);
-  Preferences::SetString(kCachedListKey, pSerializedString);
+  Preferences::SetString(kCachedListKey, cloud.withoutRefused.value_or(pSerializedString));
   _ctaItems = std::move(cloud.ctaItems);
   DownloadImages(_ctaItems, std::move(pOnRefreshFinished));
 }
@@ -121,9 +149,13 @@ Routine TorrikCTAManager::DownloadAll(std::vector<CTAItem> items, Action onFinis
 }
 
 std::string TorrikCTAManager::GetSpriteFilename(const std::string& pURL) {
-  std::string address = pURL;
-  for (size_t at = address.find("%2F"); at != std::string::npos; at = address.find("%2F", at)) {
-    address.replace(at, 3, "/");
+  std::string address;
+  address.reserve(pURL.size());
+  for (size_t at = 0; at < pURL.size();) {
+    const size_t escaped = std::min(pURL.find("%2F", at), pURL.size());
+    address.append(pURL, at, escaped - at);
+    if (escaped < pURL.size()) address += '/';
+    at = escaped + 3;
   }
   // The first piece that looks like a file and is not a folder on the way.
   for (std::string_view rest = address;;) {

@@ -11,8 +11,12 @@ namespace Uvro {
 
 // The cloud's list, title data "ctaConfiguration".
 struct DownloadedCTAItems {
+  // Longer than any real address: an item with a longer picture address or link is refused, with one warning a list.
+  static constexpr size_t kMaxAddressLength = 2048;
+
   int version = 0;
   std::vector<CTAItem> ctaItems;
+  std::optional<std::string> withoutRefused;  // when an item was refused: the text without it, which is kept instead
 
   static DownloadedCTAItems FromJson(std::string_view text);  // throws ContentError
 };

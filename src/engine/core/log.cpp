@@ -7,8 +7,16 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/utf8.h"
+
 namespace Engine::Log {
 namespace {
+
+std::string WithThousands(size_t number) {
+  std::string digits = std::to_string(number);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
 
 using Listener = std::function<void(const LogLine&)>;
 
@@ -63,5 +71,11 @@ Subscription Listen(Listener listener) {
 }
 
 void SetPrintLevel(LogLevel level) { printLevel = level; }
+
+std::string Quote(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  return fmt::format("{}… (cut: {} bytes in all)", Utf8::Prefix(text, std::string_view::npos, maxBytes),
+                     WithThousands(text.size()));
+}
 
 }  // namespace Engine::Log

@@ -42,6 +42,12 @@ void Error(fmt::format_string<const First&, const Rest&...> format, const First&
 
 void CurrentException(std::string_view origin);  // call inside a catch block
 
+// Text from outside (a reply, a stored copy of one) as a line of the log may quote it: the first `maxBytes` at most,
+// cut between characters, and then, when it was cut, how long it was: "… (cut: 8,388,608 bytes in all)". Linear in
+// what it keeps, whatever the length of the text.
+inline constexpr size_t kQuotedBytes = 4096;
+std::string Quote(std::string_view text, size_t maxBytes = kQuotedBytes);
+
 // Hears every line, on the thread that wrote it, for as long as the result is kept.
 using Subscription = std::shared_ptr<void>;
 [[nodiscard]] Subscription Listen(std::function<void(const LogLine&)> listener);

@@ -34,4 +34,22 @@ std::string ToUpper(std::string_view text) {
   return Encode(characters);
 }
 
+size_t Length(std::string_view text) {
+  size_t count = 0;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  for (size_t at = 0; at < text.size(); ++count) U8_FWD_1(bytes, at, text.size());
+  return count;
+}
+
+std::string_view Prefix(std::string_view text, size_t count, size_t maxBytes) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  size_t end = 0;
+  for (size_t at = 0; at < text.size() && count > 0; --count) {
+    U8_FWD_1(bytes, at, text.size());
+    if (at > maxBytes) break;
+    end = at;
+  }
+  return text.substr(0, end);
+}
+
 }  // namespace Engine::Utf8

@@ -34,13 +34,6 @@ const std::string& TitleText(const GetTitleDataResult& title, const std::string&
   return found->second;
 }
 
-// Why a request failed, with the details that say which part of a reply was wrong.
-std::string OneLine(const PlayFabError& error) {
-  std::string report = error.FullReport();
-  for (size_t at = report.find('\n'); at != std::string::npos; at = report.find('\n', at)) report.replace(at, 1, "; ");
-  return report;
-}
-
 }  // namespace
 
 void LocationButton::Describe(Fields& f) {
@@ -271,7 +264,7 @@ void LocationViewState::SetPricesFromPlayFab(const GetTitleDataResult& result) {
 }
 
 void LocationViewState::OnFailedSetPrices(const PlayFabError& error) {
-  Log::Warning("The title data could not be downloaded, so the prices stay as they were: {}", OneLine(error));
+  Log::Warning("The title data could not be downloaded, so the prices stay as they were: {}", error.OneLineReport());
   for (const CachedPrice& price : kCachedPrices) price.Load();
 }
 
@@ -286,7 +279,7 @@ void LocationViewState::OnCTAConfigRefreshFinished() {
 
 // The upload stays held until a later entry's download succeeds.
 void LocationViewState::OnFailedGetPlayerTitleData(const PlayFabError& error) {
-  Log::Warning("The cloud copy of the save could not be downloaded, so the local one stays: {}", OneLine(error));
+  Log::Warning("The cloud copy of the save could not be downloaded, so the local one stays: {}", error.OneLineReport());
   SaveLoadManager::Instance->GetUpToDateSave(false);
 }
 

@@ -118,9 +118,9 @@ Task<bool> BrondelCorvaneServices::TryWithRetriesAsync(std::function<Task<>()> a
     } catch (const TimedOut&) {
       Log::Warning("{} [Attempt {}] Timed out after {}s.", DEBUG_LOG_PREFIX, number, TimeoutDuration.count());
     } catch (const Platform::AuthenticationError& error) {
-      Log::Warning("{} [Attempt {}] Auth failed: {}", DEBUG_LOG_PREFIX, number, error.what());
+      Log::Warning("{} [Attempt {}] Auth failed: {}", DEBUG_LOG_PREFIX, number, Log::Quote(error.what()));
     } catch (const std::exception& error) {
-      Log::Warning("{} [Attempt {}] Error: {}", DEBUG_LOG_PREFIX, number, error.what());
+      Log::Warning("{} [Attempt {}] Error: {}", DEBUG_LOG_PREFIX, number, Log::Quote(error.what()));
     }
     if (number == MAX_RETRIES) break;
     Log::Info("{} Waiting {}s before retry...", DEBUG_LOG_PREFIX, RetryDelay.count());

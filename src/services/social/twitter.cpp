@@ -4,6 +4,7 @@
 #include "clients/twitter.h"
 #include "engine/backends/desktop.h"
 #include "engine/core/settings.h"
+#include "engine/core/utf8.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/sprite.h"
 
@@ -15,6 +16,9 @@ namespace Twitter = Clients::Twitter;
 // A page of 30 posts at its largest, each a share of a post that quotes another, with four pictures in both and every
 // user in full, is 161,000 tokens and 1.2 MB: well within this and within the 8 MB of a reply.
 constexpr int kTimelineTokens = 400'000;
+// A post holds 280 characters, and its links written out stay well within this; its id is a 64-bit number.
+constexpr size_t kMaxPostLength = 1000;
+constexpr size_t kMaxPostIdLength = 20;
 
 void HandOverKeys() {
   Twitter::SetConsumer({Settings::Secret("twitter.consumerKey"), Settings::Secret("twitter.consumerSecret")});
@@ -44,20 +48,38 @@ Routine UploadAndPost(std::string message, std::string png, TwitterPost::Complet
     reply = co_await Twitter::Post("statuses/update", {{"media_ids", std::to_string(*mediaId)}, {"status", message}});
   }
   const bool posted = mediaId && reply.success;
-  if (!posted) Log::Warning("Twitter Error:\n{}", reply.text);
+  if (!posted) Log::Warning("Twitter Error:\n{}", Log::Quote(reply.text));
   callback(posted, PledgeSocialTarget::Twitter);
 }
 
-// The timeline has the newest post first.
+// The timeline has the newest post first. A post longer than a post can be is cut to kMaxPostLength characters, and
+// one whose id is no such number is left out; one warning says how many.
 TweetsByLocation NewestByLocation(const Data& timeline) {
   TweetsByLocation newest;
+  int cut = 0, refused = 0;
   for (const Data& post : timeline.Items()) {
     for (const Data& hashtag : post["entities"]["hashtags"].Items()) {
       const std::string tag = Clients::TextOrEmpty(hashtag["text"]);
       if (std::ranges::count(TwitterQuery::locationTags, tag) == 0) continue;
-      newest.try_emplace(tag, Tweet{Clients::TextOrEmpty(post["full_text"]), Clients::TextOrEmpty(post["id_str"])});
+      Tweet tweet{Clients::TextOrEmpty(post["full_text"]), Clients::TextOrEmpty(post["id_str"])};
+      if (tweet.id_str.size() > kMaxPostIdLength) {
+        ++refused;
+        break;
+      }
+      if (tweet.full_text.size() > kMaxPostLength) {
+        const std::string_view kept = Utf8::Prefix(tweet.full_text, kMaxPostLength);
+        cut += kept.size() < tweet.full_text.size();
+        tweet.full_text.resize(kept.size());
+      }
+      newest.try_emplace(tag, std::move(tweet));
       break;
     }
+  }
+  if (cut || refused) {
+    Log::Warning(
+        "The timeline held {} posts longer than {} characters, cut to that length, and {} without a post's id, "
+        "left out",
+        cut, kMaxPostLength, refused);
   }
   return newest;
 }
@@ -93,7 +115,7 @@ Routine TwitterQuery::Query() {
 
   const Twitter::Reply reply = co_await Twitter::Get(
       "statuses/user_timeline", {{"count", "30"}, {"user_id", userId}, {"tweet_mode", "extended"}});
-  if (!reply.success) co_return Log::Warning(reply.text);
+  if (!reply.success) co_return Log::Warning(Log::Quote(reply.text));
   try {
     tweets = NewestByLocation(Clients::ParseList(reply.text, "the timeline", kTimelineTokens));
   } catch (const ContentError& error) {
