@@ -12,6 +12,7 @@
 #include "data/save/save_load_manager.h"
 #include "engine/net/web.h"
 #include "engine/storage/preferences.h"
+#include "menus/popups/confirmation_popups.h"
 #include "menus/shop/feather_shop.h"
 #include "menus/shop/loot_box.h"
 #include "menus/shop/old_shop.h"
@@ -240,6 +241,56 @@ TEST_F(Shop, AQuestionForWhatACloudCopyBroughtSellsNothing) {
   landWhileAsked("upgradeOneUpButton");
   EXPECT_EQ(Save().GetPowerUpLevel(OneUp), 1) << "the level asked for, and not the next";
   EXPECT_EQ(CloudCopy().feathers, feathers);
+}
+
+// The cloud's prices may land while a question is open: Yes to the price shown then sells nothing, and the question
+// comes again with the new price, which the next Yes pays.
+TEST_F(Shop, AQuestionWhosePriceTheCloudChangedIsAskedAgain) {
+  const auto powerups = [](int unit, int upgrade) {
+    TorrikPowerupManager::Instance->DeserializeConfig(fmt::format(
+        R"({{"powerups": [{{"powerupType": "OneUp", "priceInFeathersForPurchasing": {}, "levelSeconds": [2, 3],
+            "levelCostInFeathers": [{}, 222]}}]}})",
+        unit, upgrade));
+  };
+  powerups(77, 111);
+  const SkinPtr cherry = Skin("cherry");
+  const YesNoShopPopup& popup = *FindComponent<YesNoShopPopup>(Inactive::Include);
+  const int feathers = 5000;
+  SetFeathers(feathers);
+  int paid = 0;
+  const auto askedAgain = [&](const std::string& widget, int before, int after, const std::function<void()>& land) {
+    Tap({widget});
+    ASSERT_TRUE(IsOpen(YES_NO_SHOP_POPUP)) << widget;
+    EXPECT_EQ(popup.featherPriceText->text, std::to_string(before)) << widget;
+    land();
+    Tap({"yes"});
+    EXPECT_EQ(Save().GetFeathers(), feathers - paid) << widget << ": nothing is charged for the old price";
+    ASSERT_TRUE(IsOpen(YES_NO_SHOP_POPUP)) << widget;
+    EXPECT_EQ(popup.featherPriceText->text, std::to_string(after)) << widget;
+    EXPECT_TRUE(popup.featherCostGO->ActiveInHierarchy() && Shows(std::to_string(after))) << widget;
+    Tap({"yes"});
+    paid += after;
+    EXPECT_EQ(Save().GetFeathers(), feathers - paid) << widget;
+  };
+
+  Tap({"shopButton", "skinsButton"});
+  askedAgain("cherry", cherry->priceInFeathers, 1234, [] { Wardrobe().RefreshPrices(R"({"CHERRY_SKIN_ID": 1234})"); });
+  EXPECT_TRUE(Save().GetHasInventoryItem(cherry));
+  Tap({"no", "returnButton", "powerupsButton"});
+  askedAgain("buyOneUpButton", 77, 88, [&] { powerups(88, 111); });
+  EXPECT_EQ(Save().GetPowerupAmount(OneUp), 1);
+  askedAgain("upgradeOneUpButton", 111, 99, [&] { powerups(88, 99); });
+  EXPECT_EQ(Save().GetPowerUpLevel(OneUp), 1);
+  EXPECT_EQ(CloudCopy().feathers, feathers - paid);
+
+  // A new price that the feathers no longer cover is not asked for.
+  SetFeathers(150);
+  Tap({"buyOneUpButton"});
+  powerups(200, 222);
+  Tap({"yes"});
+  EXPECT_EQ(Save().GetFeathers(), 150);
+  EXPECT_FALSE(IsOpen(YES_NO_SHOP_POPUP));
+  EXPECT_TRUE(IsOpen(SIMPLE_POPUP) && Shows("Not enough feathers."));
 }
 
 TEST_F(Shop, PowerupsAreBoughtAndUpgradedToTheTopOfTheirTable) {
