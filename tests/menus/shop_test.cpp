@@ -293,6 +293,43 @@ TEST_F(Shop, AQuestionWhosePriceTheCloudChangedIsAskedAgain) {
   EXPECT_TRUE(IsOpen(SIMPLE_POPUP) && Shows("Not enough feathers."));
 }
 
+// Title data whose prices would give feathers away: each keeps its earlier price, which the shop asks and takes.
+TEST_F(Shop, TitleDataPricesBelowNothingAreRefused) {
+  const Json title = {{"goldTorrikPrice", "25000"},
+                      {"silverTorrikPrice", "10000"},
+                      {"rimuX1Price", "70"},
+                      {"rimuX3Price", "150"},
+                      {"appearancePrices", R"({"PARTY_HAT_ID": -1000})"},
+                      {"powerupInformation", R"({"powerups": [
+          {"powerupType": "OneUp", "priceInFeathersForPurchasing": -120, "levelCostInFeathers": [-200, 300]},
+          {"powerupType": "RimuSeed", "priceInFeathersForPurchasing": 60, "levelCostInFeathers": [140]}]})"},
+                      {"ctaConfiguration", R"({"version": 0})"}};
+  Web::Route(std::string(Clients::kStandInAddress) + "/Client/GetTitleData", [title](const WebRequest&) {
+    return WebReply{.status = 200, .body = Json{{"code", 200}, {"data", {{"Data", title}}}}.dump()};
+  });
+  game.Play("tap forest \n until LEVEL_SELECT \n wait 3 \n tap backButton \n until LOCATION_VIEW \n wait 2");
+  EXPECT_EQ(game.log.Count("Kept the earlier price"), 2) << "one for each title data";
+
+  const YesNoShopPopup& popup = *FindComponent<YesNoShopPopup>(Inactive::Include);
+  const int feathers = 1000;
+  SetFeathers(feathers);
+  int paid = 0;
+  const auto buy = [&](const std::string& widget, int price) {
+    Tap({widget});
+    ASSERT_TRUE(IsOpen(YES_NO_SHOP_POPUP)) << widget;
+    EXPECT_EQ(popup.featherPriceText->text, std::to_string(price)) << widget;
+    Tap({"yes"});
+    EXPECT_EQ(Save().GetFeathers(), feathers - (paid += price)) << widget;
+  };
+  Tap({"shopButton", "accessoriesButton"});
+  EXPECT_FALSE(Shows("-1000"));
+  buy("party_hat", 450);
+  Tap({"no", "returnButton", "powerupsButton"});
+  buy("buyOneUpButton", 120);
+  buy("upgradeOneUpButton", 200);
+  buy("buyRimuButton", 60);
+}
+
 TEST_F(Shop, PowerupsAreBoughtAndUpgradedToTheTopOfTheirTable) {
   TorrikPowerupManager::Instance->DeserializeConfig(R"({"powerups": [
       {"powerupType": "OneUp", "priceInFeathersForPurchasing": 77, "levelSeconds": [2, 3], "levelCostInFeathers": [111, 222]}]})");
