@@ -4,7 +4,6 @@
 #include <unordered_map>
 
 #include "data/cloud_prices.h"
-
 #include "data/save/save_load_manager.h"
 
 namespace Uvro {
