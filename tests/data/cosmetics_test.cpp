@@ -54,10 +54,32 @@ TEST_F(CosmeticsTest, TheOutfitIsRestoredWithoutWhatTheCatalogueHasLost) {
 
 TEST_F(CosmeticsTest, ACloudPriceGoesToOneItemAndABadListToNone) {
   Wardrobe().RefreshPrices(R"({"hat": 20, "dusk": 30, "unknown": 40})");
-  EXPECT_THROW(Wardrobe().RefreshPrices(R"({"dusk": 5, "hat": "free"})"), ContentError);
+  for (const char* bad : {"{", "[5]", "5"}) EXPECT_THROW(Wardrobe().RefreshPrices(bad), ContentError) << bad;
   EXPECT_EQ(Wardrobe().GetAccessoryById("hat")->priceInFeathers, 20);
   EXPECT_EQ(Wardrobe().GetSkinById("hat")->priceInFeathers, 1);
   EXPECT_EQ(Wardrobe().GetSkinById("dusk")->priceInFeathers, 30);
+}
+
+// Below 0 a price would give feathers away. Each such price, or one that is no whole number or too large, keeps the
+// item's earlier price, and one warning tells of them all.
+TEST_F(CosmeticsTest, ACloudPriceThatIsNoPriceKeepsTheEarlierOne) {
+  Wardrobe().RefreshPrices(R"({"hat": 20, "dusk": 30, "specs": 40})");
+  for (const char* bad : {"-1000", "-1", "1e12", "2147483648", "99999999999999999999", "1.5", R"("abc")", R"("7")",
+                          "null", "true", "[1]", "{}"}) {
+    const int warnings = app.log.Count("Kept the earlier");
+    Wardrobe().RefreshPrices(fmt::format(R"({{"hat": {0}, "dusk": 31, "specs": {0}, "unknown": {0}}})", bad));
+    EXPECT_EQ(Wardrobe().GetAccessoryById("hat")->priceInFeathers, 20) << bad;
+    EXPECT_EQ(Wardrobe().GetEyewearById("specs")->priceInFeathers, 40) << bad;
+    EXPECT_EQ(Wardrobe().GetSkinById("dusk")->priceInFeathers, 31) << bad;
+    EXPECT_EQ(app.log.Count("Kept the earlier"), warnings + 1) << bad;
+  }
+  EXPECT_EQ(app.log.Count("Kept the earlier prices of hat and 1 more, as the title data \"appearancePrices\" holds "
+                          "no whole number of feathers from 0 up for them"),
+            12);
+  Wardrobe().RefreshPrices(R"({"hat": 0, "specs": 2147483647, "dusk": -5})");
+  EXPECT_EQ(Wardrobe().GetAccessoryById("hat")->priceInFeathers, 0);
+  EXPECT_EQ(Wardrobe().GetEyewearById("specs")->priceInFeathers, 2147483647);
+  EXPECT_EQ(app.log.Count("Kept the earlier price of dusk, as"), 1);
 }
 
 TEST_F(CosmeticsTest, AModelPutsOnTheOutfitAndTakesItOffAgain) {

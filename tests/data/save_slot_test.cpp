@@ -268,6 +268,35 @@ TEST_F(PowerupTest, ABadCloudConfigurationChangesNothing) {
   }
 }
 
+// Below 0 a price or an upgrade's cost would give feathers away. Such a power-up, or one whose price is no whole
+// number or too large, keeps its earlier configuration, and one warning tells of them all.
+TEST_F(PowerupTest, APowerUpWhosePricesAreRefusedKeepsItsEarlierConfiguration) {
+  const auto shipped = Powerups().Config();
+  for (const char* bad : {R"("priceInFeathersForPurchasing": -1000)", R"("priceInFeathersForPurchasing": 1e12)",
+                          R"("priceInFeathersForPurchasing": "abc")", R"("levelCostInFeathers": [5, -1])",
+                          R"("levelCostInFeathers": [2147483648])", R"("levelCostInFeathers": "abc")"}) {
+    const int warnings = app.log.Count("Kept the earlier");
+    Powerups().DeserializeConfig(fmt::format(R"({{"powerups": [{{"powerupType": "OneUp", "baseSeconds": 99, {}}},
+        {{"powerupType": "RimuSeed", "priceInFeathersForPurchasing": 0, "levelCostInFeathers": [0, 6]}}]}})",
+                                             bad));
+    EXPECT_EQ(Powerups().Config()->GetPowerup(OneUp), shipped->GetPowerup(OneUp)) << bad;
+    EXPECT_EQ(Powerups().Config()->GetPowerup(RimuSeed)->levelCostInFeathers, (std::vector{0, 6})) << bad;
+    EXPECT_FALSE(Powerups().Config()->GetPowerup(PoroporoSeed)) << "not in the cloud's configuration";
+    EXPECT_EQ(app.log.Count("Kept the earlier price of OneUp, as the title data \"powerupInformation\" holds no "
+                            "whole number of feathers from 0 up for it"),
+              warnings + 1)
+        << bad;
+  }
+
+  std::string many = R"({"powerups": [)";
+  for (int entry = 0; entry < 20000; ++entry) many += R"({"powerupType": "OneUp", "levelCostInFeathers": [-1]},)";
+  many += R"({"powerupType": 0}]})";
+  Powerups().DeserializeConfig(many);
+  EXPECT_EQ(Powerups().Config()->powerups.size(), 2u) << "the earlier entry once, and the new one";
+  EXPECT_EQ(Powerups().Config()->GetPowerup(OneUp), shipped->GetPowerup(OneUp));
+  EXPECT_EQ(app.log.Count("Kept the earlier prices of OneUp and 19999 more"), 1);
+}
+
 TEST_F(PowerupTest, AskingForTheDurationEveryFrameWritesNothingToDisk) {
   Slot().GetFeathers();
   Preferences::Save();

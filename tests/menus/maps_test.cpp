@@ -273,6 +273,8 @@ TEST_F(Maps, AFailedDownloadsLongTextIsCutInItsOneLine) {
   }
 }
 
+// A missing price stops the rest; a price that is there but no whole number of feathers from 0 up keeps the earlier
+// one, with a warning, and the rest is used.
 TEST_F(Maps, BadTitleDataIsUsedUpToTheFault) {
   game.log.ExpectError("The title data cannot be used");
   ReachIsland();
@@ -281,7 +283,7 @@ TEST_F(Maps, BadTitleDataIsUsedUpToTheFault) {
   const struct {
     Json patch;
     int silver, rimu;
-  } cases[] = {{{{"silverTorrikPrice", nullptr}}, 0, 0}, {{{"silverTorrikPrice", "2 feathers"}}, 0, 0},
+  } cases[] = {{{{"silverTorrikPrice", nullptr}}, 0, 0}, {{{"silverTorrikPrice", "2 feathers"}}, 0, 3},
                {{{"rimuX1Price", "99999999999"}}, 2, 0}, {{{"rimuX1Price", ""}}, 2, 0},
                {{{"rimuX1Price", "-70"}}, 2, 0},         {{{"powerupInformation", "{"}}, 2, 3}};
   for (const auto& [patch, silver, rimu] : cases) {
@@ -296,6 +298,8 @@ TEST_F(Maps, BadTitleDataIsUsedUpToTheFault) {
     EXPECT_EQ(Preferences::GetInt(Constants::SavedRimuCost), rimu) << patch;
   }
   EXPECT_EQ(game.log.Count("The title data cannot be used"), 6);
+  EXPECT_EQ(game.log.Count("Kept the earlier price, as the title data \"silverTorrikPrice\" is no whole number"), 1);
+  EXPECT_EQ(game.log.Count("Kept the earlier price, as the title data \"rimuX1Price\" is no whole number"), 3);
 }
 
 TEST_F(Maps, TheDonateButtonLosesItsMarkAndNeedsAConnection) {

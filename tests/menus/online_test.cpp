@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "clients/local/stand_in.h"
@@ -7,6 +8,7 @@
 #include "data/save/player_data.h"
 #include "data/save/save_load_manager.h"
 #include "engine/net/credentials.h"
+#include "engine/net/web.h"
 #include "engine/storage/preferences.h"
 #include "menus/online/account.h"
 #include "menus/online/globe.h"
@@ -226,6 +228,67 @@ TEST_F(Boards, TellAFirstPlaceOfNothingFromNoEntry) {
   EXPECT_THAT(Rows(), ElementsAre("1. YOU 0", "2. ODDA 0"));
   game.Play("tap feathersTab \n tap topButton");
   EXPECT_THAT(Rows(), ElementsAre("1. FERN 3", "- YOU 0"));
+}
+
+// A service may answer with far more rows than were asked for, out of order, with a place or a player twice and
+// places before the first. The screen still shows the rows that it asked for, in order, each place once.
+TEST_F(Boards, ShowTheRowsAskedForHoweverManyComeAndInWhateverOrder) {
+  const auto board = [](bool withPlayer) {
+    Json rows = Json::array();
+    for (int place = 1899; place >= 0; --place) {
+      const bool own = withPlayer && place == 1000;
+      rows.push_back({{"PlayFabId", own ? OnlineGame::Cloud().PlayFabID : fmt::format("rival{}", place)},
+                      {"DisplayName", own ? OnlineGame::Cloud().DisplayName : fmt::format("R{}", place)},
+                      {"StatValue", 100000 - place},
+                      {"Position", place}});
+    }
+    const auto another = [&rows](const std::string& id, const std::string& name, int place) {
+      rows.push_back({{"PlayFabId", id}, {"DisplayName", name}, {"StatValue", 7}, {"Position", place}});
+    };
+    another("stranger", "STRANGER", 5);
+    another("stranger", "STRANGER", 1001);
+    another("rival3", "R3", 1500);
+    another("early", "EARLY", -4);
+    another("late", "LATE", std::numeric_limits<int>::max());
+    if (withPlayer) another(OnlineGame::Cloud().PlayFabID, OnlineGame::Cloud().DisplayName, 1500);
+    return rows;
+  };
+  const auto serve = [](const std::string& call, Json rows) {
+    Web::Route(std::string(Clients::kStandInAddress) + "/Client/" + call, [rows](const WebRequest&) {
+      return WebReply{.status = 200, .body = Json{{"code", 200}, {"data", {{"Leaderboard", rows}}}}.dump()};
+    });
+  };
+  serve("GetLeaderboard", board(false));
+  serve("GetLeaderboardAroundPlayer", board(true));
+  const auto row = [](int place, const std::string& name) {
+    return fmt::format("{}. {} {} m", place + 1, name, name == "YOU" ? 99000 : 100000 - place);
+  };
+  const std::vector<std::string> aroundPlayer = {row(996, "R996"),   row(997, "R997"),  row(998, "R998"),
+                                                 row(999, "R999"),   row(1000, "YOU"),  row(1001, "R1001"),
+                                                 row(1002, "R1002"), row(1003, "R1003")};
+  const std::vector<std::string> top = {row(0, "R0"), row(1, "R1"), row(2, "R2"), row(3, "R3"),
+                                        row(4, "R4"), row(5, "R5"), row(6, "R6"), row(1000, "YOU")};
+
+  game.Open(LEADERBOARDS, LeaderboardsParams{{}, "CITY"});
+  EXPECT_EQ(Rows(), aroundPlayer);
+  game.Shot("boards_hostile_my_rank");
+  game.Play("tap topButton");
+  EXPECT_EQ(Rows(), top);
+  game.Shot("boards_hostile_top");
+
+  // A list asked for while another one's answers are on their way shows alone.
+  const LeaderboardContainer& distance = *FindComponent<LeaderboardsScreen>()->distanceLeaderboard;
+  for (int frames = 0; frames < 3; ++frames) {
+    distance.myRankButton->onClick.Invoke();
+    game.Step(frames);
+    distance.topButton->onClick.Invoke();
+    EXPECT_EQ(Rows(), top) << frames;
+    game.Step(frames);
+    distance.myRankButton->onClick.Invoke();
+    EXPECT_EQ(Rows(), aroundPlayer) << frames;
+  }
+  serve("GetLeaderboard", {});
+  serve("GetLeaderboardAroundPlayer", {});
 }
 
 TEST_F(Boards, KeepTheirRowsAfterAFailureAndDropALateAnswer) {

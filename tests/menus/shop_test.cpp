@@ -12,6 +12,7 @@
 #include "data/save/save_load_manager.h"
 #include "engine/net/web.h"
 #include "engine/storage/preferences.h"
+#include "menus/popups/confirmation_popups.h"
 #include "menus/shop/feather_shop.h"
 #include "menus/shop/loot_box.h"
 #include "menus/shop/old_shop.h"
@@ -240,6 +241,93 @@ TEST_F(Shop, AQuestionForWhatACloudCopyBroughtSellsNothing) {
   landWhileAsked("upgradeOneUpButton");
   EXPECT_EQ(Save().GetPowerUpLevel(OneUp), 1) << "the level asked for, and not the next";
   EXPECT_EQ(CloudCopy().feathers, feathers);
+}
+
+// The cloud's prices may land while a question is open: Yes to the price shown then sells nothing, and the question
+// comes again with the new price, which the next Yes pays.
+TEST_F(Shop, AQuestionWhosePriceTheCloudChangedIsAskedAgain) {
+  const auto powerups = [](int unit, int upgrade) {
+    TorrikPowerupManager::Instance->DeserializeConfig(fmt::format(
+        R"({{"powerups": [{{"powerupType": "OneUp", "priceInFeathersForPurchasing": {}, "levelSeconds": [2, 3],
+            "levelCostInFeathers": [{}, 222]}}]}})",
+        unit, upgrade));
+  };
+  powerups(77, 111);
+  const SkinPtr cherry = Skin("cherry");
+  const YesNoShopPopup& popup = *FindComponent<YesNoShopPopup>(Inactive::Include);
+  const int feathers = 5000;
+  SetFeathers(feathers);
+  int paid = 0;
+  const auto askedAgain = [&](const std::string& widget, int before, int after, const std::function<void()>& land) {
+    Tap({widget});
+    ASSERT_TRUE(IsOpen(YES_NO_SHOP_POPUP)) << widget;
+    EXPECT_EQ(popup.featherPriceText->text, std::to_string(before)) << widget;
+    land();
+    Tap({"yes"});
+    EXPECT_EQ(Save().GetFeathers(), feathers - paid) << widget << ": nothing is charged for the old price";
+    ASSERT_TRUE(IsOpen(YES_NO_SHOP_POPUP)) << widget;
+    EXPECT_EQ(popup.featherPriceText->text, std::to_string(after)) << widget;
+    EXPECT_TRUE(popup.featherCostGO->ActiveInHierarchy() && Shows(std::to_string(after))) << widget;
+    Tap({"yes"});
+    paid += after;
+    EXPECT_EQ(Save().GetFeathers(), feathers - paid) << widget;
+  };
+
+  Tap({"shopButton", "skinsButton"});
+  askedAgain("cherry", cherry->priceInFeathers, 1234, [] { Wardrobe().RefreshPrices(R"({"CHERRY_SKIN_ID": 1234})"); });
+  EXPECT_TRUE(Save().GetHasInventoryItem(cherry));
+  Tap({"no", "returnButton", "powerupsButton"});
+  askedAgain("buyOneUpButton", 77, 88, [&] { powerups(88, 111); });
+  EXPECT_EQ(Save().GetPowerupAmount(OneUp), 1);
+  askedAgain("upgradeOneUpButton", 111, 99, [&] { powerups(88, 99); });
+  EXPECT_EQ(Save().GetPowerUpLevel(OneUp), 1);
+  EXPECT_EQ(CloudCopy().feathers, feathers - paid);
+
+  // A new price that the feathers no longer cover is not asked for.
+  SetFeathers(150);
+  Tap({"buyOneUpButton"});
+  powerups(200, 222);
+  Tap({"yes"});
+  EXPECT_EQ(Save().GetFeathers(), 150);
+  EXPECT_FALSE(IsOpen(YES_NO_SHOP_POPUP));
+  EXPECT_TRUE(IsOpen(SIMPLE_POPUP) && Shows("Not enough feathers."));
+}
+
+// Title data whose prices would give feathers away: each keeps its earlier price, which the shop asks and takes.
+TEST_F(Shop, TitleDataPricesBelowNothingAreRefused) {
+  const Json title = {{"goldTorrikPrice", "25000"},
+                      {"silverTorrikPrice", "10000"},
+                      {"rimuX1Price", "70"},
+                      {"rimuX3Price", "150"},
+                      {"appearancePrices", R"({"PARTY_HAT_ID": -1000})"},
+                      {"powerupInformation", R"({"powerups": [
+          {"powerupType": "OneUp", "priceInFeathersForPurchasing": -120, "levelCostInFeathers": [-200, 300]},
+          {"powerupType": "RimuSeed", "priceInFeathersForPurchasing": 60, "levelCostInFeathers": [140]}]})"},
+                      {"ctaConfiguration", R"({"version": 0})"}};
+  Web::Route(std::string(Clients::kStandInAddress) + "/Client/GetTitleData", [title](const WebRequest&) {
+    return WebReply{.status = 200, .body = Json{{"code", 200}, {"data", {{"Data", title}}}}.dump()};
+  });
+  game.Play("tap forest \n until LEVEL_SELECT \n wait 3 \n tap backButton \n until LOCATION_VIEW \n wait 2");
+  EXPECT_EQ(game.log.Count("Kept the earlier price"), 2) << "one for each title data";
+
+  const YesNoShopPopup& popup = *FindComponent<YesNoShopPopup>(Inactive::Include);
+  const int feathers = 1000;
+  SetFeathers(feathers);
+  int paid = 0;
+  const auto buy = [&](const std::string& widget, int price) {
+    Tap({widget});
+    ASSERT_TRUE(IsOpen(YES_NO_SHOP_POPUP)) << widget;
+    EXPECT_EQ(popup.featherPriceText->text, std::to_string(price)) << widget;
+    Tap({"yes"});
+    EXPECT_EQ(Save().GetFeathers(), feathers - (paid += price)) << widget;
+  };
+  Tap({"shopButton", "accessoriesButton"});
+  EXPECT_FALSE(Shows("-1000"));
+  buy("party_hat", 450);
+  Tap({"no", "returnButton", "powerupsButton"});
+  buy("buyOneUpButton", 120);
+  buy("upgradeOneUpButton", 200);
+  buy("buyRimuButton", 60);
 }
 
 TEST_F(Shop, PowerupsAreBoughtAndUpgradedToTheTopOfTheirTable) {

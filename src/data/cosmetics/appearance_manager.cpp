@@ -1,7 +1,9 @@
 #include "data/cosmetics/appearance_manager.h"
 
 #include <algorithm>
+#include <unordered_map>
 
+#include "data/cloud_prices.h"
 #include "data/save/save_load_manager.h"
 
 namespace Uvro {
@@ -69,14 +71,30 @@ std::vector<AccessoryPtr> TorrikAppearanceManager::GetOwnedAccessories() const {
 
 std::vector<AccessoryPtr> TorrikAppearanceManager::GetOwnedEyewear() const { return OwnedOf(_config->eyewearItems); }
 
+// An id names the first item that has it among the accessories, else among the eyewear, else among the skins.
 void TorrikAppearanceManager::RefreshPrices(const std::string& pSerializedString) {
-  const auto prices = ReadAs<std::map<std::string, int>>(Data::Parse(pSerializedString, "appearancePrices"));
-  for (const auto& [id, price] : prices) {
-    std::shared_ptr<TorrikInventoryItemAsset> item = GetAccessoryById(id);
-    if (!item) item = GetEyewearById(id);
-    if (!item) item = GetSkinById(id);
-    if (item) item->priceInFeathers = price;
-  }
+  const Data prices = Data::Parse(pSerializedString, "appearancePrices");
+  if (!prices.IsRecord()) prices.Fail("expected a record of prices");
+  std::unordered_map<std::string_view, TorrikInventoryItemAsset*> items;
+  const auto index = [&items](const auto& list) {
+    for (const auto& item : list) {
+      if (!item->uniqueId.empty()) items.try_emplace(item->uniqueId, item.get());
+    }
+  };
+  index(_config->accessories);
+  index(_config->eyewearItems);
+  index(_config->skins);
+  RefusedPrices refused("appearancePrices");
+  prices.ForEachMember([&](const std::string& id, const Data& value) {
+    const auto found = items.find(id);
+    if (found == items.end()) return;
+    if (const std::optional<int> price = CloudPrice(value)) {
+      found->second->priceInFeathers = *price;
+    } else {
+      refused.Refuse(found->second->uniqueId);
+    }
+  });
+  refused.Report();
 }
 
 }  // namespace Uvro

@@ -1,7 +1,10 @@
 #include "data/powerups/powerups.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
+#include "data/cloud_prices.h"
 #include "data/cloud_text.h"
 #include "data/save/save_load_manager.h"
 
@@ -30,14 +33,45 @@ void TorrikPowerupManager::Describe(Fields& f) {
   f("_config", _config);
 }
 
+namespace {
+
+// Absent prices take their defaults.
+bool HasPrices(const Data& entry) {
+  const Data price = entry["priceInFeathersForPurchasing"], costs = entry["levelCostInFeathers"];
+  if (price && !CloudPrice(price)) return false;
+  if (!costs) return true;
+  return costs.IsList() &&
+         std::ranges::all_of(costs.Items(), [](const Data& cost) { return CloudPrice(cost).has_value(); });
+}
+
+}  // namespace
+
+// A power-up whose price or upgrade costs are refused keeps the configuration that it had, durations and all.
 void TorrikPowerupManager::DeserializeConfig(const std::string& pSerializedString) {
   const Data entries = Data::Parse(pSerializedString, "powerupInformation")["powerups"];
   if (!entries.IsList()) entries.Fail("expected a list");
   auto config = std::make_shared<PowerupsConfigAsset>();
+  RefusedPrices refused("powerupInformation");
+  std::map<TorrikPowerupType, std::shared_ptr<TorrikPowerupAsset>> earlier;  // taken from the old one when needed
+  bool earlierKnown = false;
   for (const Data& entry : entries.Items()) {
-    auto& powerup = config->powerups.emplace_back(std::make_shared<TorrikPowerupAsset>());
-    ReadKnownFields(Fields::Of(*powerup), entry);
+    auto powerup = std::make_shared<TorrikPowerupAsset>();
+    if (!entry.IsRecord() || HasPrices(entry)) {
+      ReadKnownFields(Fields::Of(*powerup), entry);
+      config->powerups.push_back(std::move(powerup));
+      continue;
+    }
+    if (const Data type = entry["powerupType"]) ReadInto(powerup->powerupType, type);
+    refused.Refuse(EnumName(powerup->powerupType));
+    if (!std::exchange(earlierKnown, true) && _config) {
+      for (const auto& old : _config->powerups) earlier.try_emplace(old->powerupType, old);
+    }
+    // Each earlier entry is kept once.
+    if (const auto kept = earlier.find(powerup->powerupType); kept != earlier.end() && kept->second) {
+      config->powerups.push_back(std::exchange(kept->second, nullptr));
+    }
   }
+  refused.Report();
   _config = std::move(config);
 }
 

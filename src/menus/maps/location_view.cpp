@@ -250,9 +250,12 @@ void LocationViewState::SyncWithCloud() {
 void LocationViewState::SetPricesFromPlayFab(const GetTitleDataResult& result) {
   try {
     for (const CachedPrice& price : kCachedPrices) {
-      const std::optional<int> value = price.In(result.Data);
-      if (!value) throw ContentError(fmt::format("\"{}\" is missing or is no price", price.titleKey));
-      price.Store(*value);
+      if (!result.Data.contains(price.titleKey)) throw ContentError(fmt::format("\"{}\" is missing", price.titleKey));
+      if (const std::optional<int> value = price.In(result.Data)) {
+        price.Store(*value);
+      } else {
+        price.Load();  // a refused price keeps the earlier one
+      }
     }
     TorrikPowerupManager::Instance->DeserializeConfig(TitleText(result, "powerupInformation"));
     TorrikAppearanceManager::Instance->RefreshPrices(TitleText(result, "appearancePrices"));

@@ -1,5 +1,8 @@
 #include "menus/online/leaderboards.h"
 
+#include <ranges>
+#include <unordered_map>
+
 #include "data/constants.h"
 #include "services/cloud/playfab_manager.h"
 #include "shell/state_parameters.h"
@@ -13,6 +16,54 @@ constexpr size_t kMostRowsOverEncouragement = 4;
 // By tab.
 constexpr std::array kStatistics{Constants::DistanceLeaderboard, Constants::FeatherLeaderboard,
                                  Constants::TorriksLeaderboard};
+
+using Entry = RankEntry::Entry;
+
+// The player's place in a page, or 0 when the page does not hold the player.
+int PlaceOfPlayer(const std::vector<Entry>& entries) {
+  const auto own = std::ranges::find_if(
+      entries, [](const Entry& entry) { return entry.Position >= 0 && RankEntry::IsPlayer(entry); });
+  return own == entries.end() ? 0 : own->Position;
+}
+
+// A page as a player reads it, however the service sent it: at most `rows` rows, in order of place, each place and
+// each player once, and none before the first place. The rows nearest to `centre` are kept, the higher on a tie. A
+// player who comes twice keeps the place nearest to `centre`; a place that comes twice keeps the player's own row,
+// else the first.
+std::vector<Entry> Ranked(std::vector<Entry> entries, size_t rows, int centre) {
+  std::erase_if(entries, [](const Entry& entry) { return entry.Position < 0; });
+  const auto distance = [centre](const Entry& entry) { return std::abs(int64_t{entry.Position} - centre); };
+  std::vector<bool> dropped(entries.size());
+  std::unordered_map<std::string_view, size_t> players;
+  for (size_t at = 0; at < entries.size(); ++at) {
+    if (entries[at].PlayFabId.empty()) continue;
+    const auto [first, added] = players.try_emplace(entries[at].PlayFabId, at);
+    if (added) continue;
+    const bool nearer = distance(entries[at]) < distance(entries[first->second]);
+    dropped[nearer ? std::exchange(first->second, at) : at] = true;
+  }
+  std::unordered_map<int, size_t> places;
+  for (size_t at = 0; at < entries.size(); ++at) {
+    if (dropped[at]) continue;
+    const auto [first, added] = places.try_emplace(entries[at].Position, at);
+    if (added) continue;
+    const bool own = RankEntry::IsPlayer(entries[at]) && !RankEntry::IsPlayer(entries[first->second]);
+    dropped[own ? std::exchange(first->second, at) : at] = true;
+  }
+  std::vector<Entry> kept;
+  for (size_t at = 0; at < entries.size(); ++at) {
+    if (!dropped[at]) kept.push_back(std::move(entries[at]));
+  }
+  const auto nearest = [&distance](const Entry& one, const Entry& other) {
+    return std::pair(distance(one), one.Position) < std::pair(distance(other), other.Position);
+  };
+  if (kept.size() > rows) {
+    std::ranges::nth_element(kept, kept.begin() + static_cast<ptrdiff_t>(rows), nearest);
+    kept.resize(rows);
+  }
+  std::ranges::sort(kept, {}, &Entry::Position);
+  return kept;
+}
 
 }  // namespace
 
@@ -86,17 +137,24 @@ void LeaderboardsState::LoadSelectedLeaderboard(bool myRank) {
     return SetupPlayerList({}, true);
   }
   if (myRank) return LoadAroundPlayer(kRows, {});
-  const auto loaded = [this](const GetLeaderboardResult& result) { CreateLeaderboard(result.Leaderboard); };
+  const auto loaded = [this](const GetLeaderboardResult& result) {
+    CreateLeaderboard(Ranked(result.Leaderboard, kRows, 0));
+  };
   cloud.LoadLeaderboard(_chosenLeaderboardId, kRows, WhileAlive(&*_load, loaded), OnFailedLoad);
 }
 
-// Below a top list that lacks the player, a row at place 0 can only mean that the player has no entry.
+// Below a top list that lacks the player, only the player's own row is taken, and a row at place 0 can only mean
+// that the player has no entry.
 void LeaderboardsState::LoadAroundPlayer(int count, Entries above) {
-  const auto loaded = [this, above = std::move(above)](const GetLeaderboardResult& result) {
-    if (above.empty()) return ShowAroundPlayer(result.Leaderboard);
+  const auto loaded = [this, count, above = std::move(above)](const GetLeaderboardResult& result) {
+    Entries page = Ranked(result.Leaderboard, static_cast<size_t>(count), PlaceOfPlayer(result.Leaderboard));
+    if (above.empty()) return ShowAroundPlayer(page);
+    std::erase_if(page, [](const Entry& entry) { return !RankEntry::IsPlayer(entry); });
     Entries entries = above;
-    entries.insert(entries.end(), result.Leaderboard.begin(), result.Leaderboard.end());
-    SetupPlayerList(entries, true, std::ranges::none_of(result.Leaderboard, RankEntry::MayBeOffBoard));
+    if (page.empty()) return SetupPlayerList(entries, true);
+    entries.push_back(page.front());
+    if (RankEntry::MayBeOffBoard(page.front())) return SetupPlayerList(entries, true, false);
+    SetupPlayerList(Ranked(std::move(entries), kRows, 0), true);  // it may hold the player's place already
   };
   PlayFabManager::Instance->LoadLeaderboardAroundPlayer(_chosenLeaderboardId, count, WhileAlive(&*_load, loaded),
                                                         OnFailedLoad);
@@ -127,7 +185,7 @@ void LeaderboardsState::CreateLeaderboard(Entries top) {
 void LeaderboardsState::SetupPlayerList(const Entries& entries, bool clearFirst, bool playerOnBoard) {
   if (clearFirst) ClearLeaderboard();
   SceneObject& list = _isShowingMyRank ? *_currentContainer->myRankContainer : *_currentContainer->topRankContainer;
-  for (const PlayerLeaderboardEntry& entry : entries) {
+  for (const PlayerLeaderboardEntry& entry : entries | std::views::take(kRows)) {
     SceneObject& row = Instantiate(*UvroController().config->rankEntryPrefab, &list);
     row.name = entry.DisplayName;
     _currentShownPlayerList.emplace_back(row);

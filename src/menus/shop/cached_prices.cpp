@@ -14,7 +14,10 @@ std::optional<int> CachedPrice::In(const std::map<std::string, std::string>& tit
   const std::string_view text = Ascii::Trimmed(found->second);
   int price = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), price);
-  if (error != std::errc() || end != text.data() + text.size() || price < 0) return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || price < 0) {
+    Log::Warning("Kept the earlier price, as the title data \"{}\" is no whole number of feathers from 0 up", titleKey);
+    return std::nullopt;
+  }
   return price;
 }
 

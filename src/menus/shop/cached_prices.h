@@ -15,7 +15,8 @@ struct CachedPrice {
   const char* cacheKey;
   int fallback;
 
-  // None unless the title data holds a whole number that is not negative.
+  // None unless the title data holds a whole number that is not negative; a value that is no such number is refused
+  // with a warning, and the caller keeps the earlier price.
   std::optional<int> In(const std::map<std::string, std::string>& titleData) const;
   void Store(int price) const;
   int Load() const;  // stores the fallback when nothing is cached

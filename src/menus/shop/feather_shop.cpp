@@ -175,7 +175,7 @@ void NewShopState::Confirm(std::string_view question, std::shared_ptr<Sprite> pi
 void NewShopState::AskToBuy(const Purchase& purchase) {
   if (Save().GetHasInventoryItem(purchase.item)) return;
   Confirm(kPurchaseQuestion, purchase.item->preview, purchase.item->priceInFeathers,
-          [this, purchase] { Buy(purchase); });
+          [this, purchase, asked = purchase.item->priceInFeathers] { Buy(purchase, asked); });
 }
 
 // A cloud copy or the cloud's prices may have landed while the question was open. What the player then cannot pay
@@ -186,10 +186,19 @@ bool NewShopState::CanStillPay(int price) const {
   return false;
 }
 
-void NewShopState::Buy(const Purchase& purchase) {
+// Yes was said to the price that the question showed. When the cloud's prices have changed it meanwhile, nothing is
+// sold: the question comes again with the new price, if the feathers cover it.
+bool NewShopState::StillAsked(int asked, int price, const Action& askAgain) {
+  if (price == asked) return true;
+  RefreshButtons();
+  if (CanStillPay(price)) askAgain();
+  return false;
+}
+
+void NewShopState::Buy(const Purchase& purchase, int asked) {
   if (Save().GetHasInventoryItem(purchase.item)) return RefreshButtons();  // a cloud copy brought it meanwhile
   const int price = purchase.item->priceInFeathers;
-  if (!CanStillPay(price)) return;
+  if (!StillAsked(asked, price, [this, purchase] { AskToBuy(purchase); }) || !CanStillPay(price)) return;
   Save().UpdateFeatherAmount(-price);
   Save().SetInventoryItemAsBought(purchase.item);
   RefreshResourceBar();
@@ -220,15 +229,16 @@ void NewShopState::AskToBuyPowerup(TorrikPowerupType type) {
   const auto powerup = FindPowerup(type);
   if (!powerup) return RefreshButtons();
   Confirm(kPurchaseQuestion, _newShopSc->powerupSprites.at(static_cast<size_t>(type)),
-          powerup->priceInFeathersForPurchasing, [this, type] { BuyPowerup(type); });
+          powerup->priceInFeathersForPurchasing,
+          [this, type, asked = powerup->priceInFeathersForPurchasing] { BuyPowerup(type, asked); });
 }
 
 // The power-ups' prices are replaced whole when the cloud's arrive.
-void NewShopState::BuyPowerup(TorrikPowerupType type) {
+void NewShopState::BuyPowerup(TorrikPowerupType type, int asked) {
   const auto powerup = FindPowerup(type);
   if (!powerup) return RefreshButtons();
   const int price = powerup->priceInFeathersForPurchasing;
-  if (!CanStillPay(price)) return;
+  if (!StillAsked(asked, price, [this, type] { AskToBuyPowerup(type); }) || !CanStillPay(price)) return;
   Save().AddBoughtPowerupAmount(type, 1);
   Save().UpdateFeatherAmount(-price);
   RefreshResourceBar();
@@ -242,15 +252,15 @@ void NewShopState::AskToUpgrade(TorrikPowerupType type) {
   const auto price = powerup ? UpgradePrice(*powerup) : std::nullopt;
   if (!price) return RefreshButtons();
   Confirm("Are you sure you want to upgrade this?", _newShopSc->powerupSprites.at(static_cast<size_t>(type)), *price,
-          [this, type, level = Save().GetPowerUpLevel(type)] { Upgrade(type, level); });
+          [this, type, level = Save().GetPowerUpLevel(type), asked = *price] { Upgrade(type, level, asked); });
 }
 
 // The level that was asked for may have come with a cloud copy meanwhile: Yes then buys nothing, not the next one.
-void NewShopState::Upgrade(TorrikPowerupType type, int fromLevel) {
+void NewShopState::Upgrade(TorrikPowerupType type, int fromLevel, int asked) {
   const auto powerup = FindPowerup(type);
   const auto price = powerup ? UpgradePrice(*powerup) : std::nullopt;
   if (!price || Save().GetPowerUpLevel(type) != fromLevel) return RefreshButtons();
-  if (!CanStillPay(*price)) return;
+  if (!StillAsked(asked, *price, [this, type] { AskToUpgrade(type); }) || !CanStillPay(*price)) return;
   Save().UpgradePowerUpLevel(type, false);
   Save().UpdateFeatherAmount(-*price, false);
   Save().SetUpToDateSave(true);

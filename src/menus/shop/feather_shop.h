@@ -67,12 +67,13 @@ class NewShopState : public ShopStateBase {
   void Confirm(std::string_view question, std::shared_ptr<Sprite> picture, int price, Action yes) const;
   void AskToBuy(const Purchase& purchase);
   bool CanStillPay(int price) const;
-  void Buy(const Purchase& purchase);
+  bool StillAsked(int asked, int price, const Action& askAgain);
+  void Buy(const Purchase& purchase, int asked);
   void FinishPurchase(const Purchase& purchase, bool equip);
   void AskToBuyPowerup(TorrikPowerupType type);
-  void BuyPowerup(TorrikPowerupType type);
+  void BuyPowerup(TorrikPowerupType type, int asked);
   void AskToUpgrade(TorrikPowerupType type);
-  void Upgrade(TorrikPowerupType type, int fromLevel);
+  void Upgrade(TorrikPowerupType type, int fromLevel, int asked);
 
   Ref<NewShopScreen> _newShopSc;
   Action _callback;
