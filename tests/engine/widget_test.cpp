@@ -665,6 +665,9 @@ TEST_F(Widgets, APictureWhoseFileChangedIsDrawnFromItsEarlierPixels) {
                          change.later(kind == std::string("svg") ? vector : photo));
       }
     }
+    resize(side * 0.8f);
+    app.Step();
+    expectShown("while its file is not read at every frame or size", anyRed);
     app.Step(60);
     const auto blueOnceLater = [&](const auto& change) { return change.later ? kBlue : kRed; };
     expectShown("a second after the file was whole", blueOnceLater);
