@@ -534,32 +534,20 @@ TEST_F(Widgets, APictureIsReadAgainForEachSizeAndFollowsItsFileWhileItFits) {
 }
 
 // The pixels that the quad drawn in that place shows, as they wait for the GPU: the null one takes none.
-Bitmap ShownBy(const DrawList& list, size_t quad) {
+Bitmap ShownBy(const DrawList& list, size_t quad, Int2* textureSize = nullptr) {
   const auto batch = std::ranges::find_if(list.batches, [&](const DrawList::Batch& b) {
     return b.firstIndex <= 6 * quad && 6 * quad < b.firstIndex + b.indexCount;
   });
   if (batch == list.batches.end() || !batch->texture) return {};
-  Texture& texture = *batch->texture;
-  Bitmap whole(texture.Size().x, texture.Size().y);
-  for (auto& [topLeft, bitmap] : texture.TakePending()) {
-    for (int y = 0; y < bitmap.height; ++y) {
-      std::ranges::copy_n(&bitmap.pixels[size_t{4} * bitmap.width * y], ptrdiff_t{4} * bitmap.width,
-                          &whole.pixels[size_t{4} * (whole.width * (topLeft.y + y) + topLeft.x)]);
-    }
-    texture.Write(topLeft, std::move(bitmap));
-  }
+  const Texture& texture = *batch->texture;
+  if (textureSize) *textureSize = texture.Size();
   Vec2 low(1), high(0);
   for (size_t i = 4 * quad; i < 4 * quad + 4; ++i) {
     low = glm::min(low, list.vertices.at(i).uv);
     high = glm::max(high, list.vertices.at(i).uv);
   }
   const Int2 from(glm::round(low * Vec2(texture.Size()))), to(glm::round(high * Vec2(texture.Size())));
-  Bitmap shown(to.x - from.x, to.y - from.y);
-  for (int y = 0; y < shown.height; ++y) {
-    std::ranges::copy_n(&whole.pixels[size_t{4} * (whole.width * (from.y + y) + from.x)], ptrdiff_t{4} * shown.width,
-                        &shown.pixels[size_t{4} * shown.width * y]);
-  }
-  return shown;
+  return texture.PendingPixels(from, to - from);
 }
 
 // A file that is removed, cut short or given another shape while the game runs: the screen keeps what it drew, also
@@ -589,11 +577,13 @@ TEST_F(Widgets, APictureWhoseFileChangedIsDrawnFromItsEarlierPixels) {
       {"cut", cut, blue},
   };
   const std::array<uint8_t, 3> kRed{255, 0, 0}, kBlue{0, 0, 255};
+  std::vector<Int2> textureSizes;  // that the last pictures shown were drawn from
   const auto expectShown = [&](const char* when, const auto& colorOf) {
     const DrawList list = Drawn();
     ASSERT_EQ(list.vertices.size(), 4 * std::size(changes) * 2) << when;
+    textureSizes.clear();
     for (size_t quad = 0; quad < std::size(changes) * 2; ++quad) {
-      const Bitmap shown = ShownBy(list, quad);
+      const Bitmap shown = ShownBy(list, quad, &textureSizes.emplace_back());
       const auto color = colorOf(changes[quad / 2]);
       EXPECT_TRUE(shown.pixels == Solid(shown.width, shown.height, color).pixels)
           << changes[quad / 2].name << (quad % 2 ? ".png" : ".svg") << " " << when << ": " << shown.width
@@ -603,8 +593,9 @@ TEST_F(Widgets, APictureWhoseFileChangedIsDrawnFromItsEarlierPixels) {
   const auto anyRed = [&](const auto&) { return kRed; };
   const auto resize = [&](float side) {
     for (const auto& change : changes) {
-      for (const char* kind : {"svg", "png"})
+      for (const char* kind : {"svg", "png"}) {
         The<RectTransform>(fmt::format("{}.{}", change.name, kind)).SetSizeDelta(Vec2(side));
+      }
     }
   };
   app.WriteContent("away.svg", R"(<svg viewBox="0 0 10 10"><rect width="10" height="10" fill="green"/></svg>)");
@@ -657,6 +648,9 @@ TEST_F(Widgets, APictureWhoseFileChangedIsDrawnFromItsEarlierPixels) {
     resize(side);
     app.Step();
     expectShown("once its screen was closed and the atlas started afresh", anyRed);
+    for (size_t quad = 2; quad < textureSizes.size(); ++quad) {
+      EXPECT_LE(textureSizes[quad].x, 512) << "what is kept of a changed picture holds no whole atlas";
+    }
 
     for (const auto& change : changes) {
       if (!change.later) continue;

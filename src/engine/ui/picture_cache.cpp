@@ -65,11 +65,28 @@ void PictureCache::StartAtlas(int leastSide) {
   SparingKept([&] {
     for (auto& [sprite, rasters] : pictures_) std::erase_if(rasters.sizes, [](const Raster& r) { return r.inAtlas; });
   });
+  for (auto& [sprite, rasters] : pictures_) {
+    for (Raster& raster : rasters.sizes) {
+      if (raster.inAtlas) MoveOutOfAtlas(raster);
+    }
+  }
+}
+
+// Of a raster spared when the atlas started afresh, only its own pixels are kept, and not that whole atlas: they are
+// read back from it, unless the GPU cannot tell them.
+void PictureCache::MoveOutOfAtlas(Raster& raster) {
+  const Int2 corner(glm::round(raster.region.uv.min * Vec2(raster.region.texture->Size())));
+  Bitmap bitmap = Graphics::ReadTexture(*raster.region.texture, corner, Int2(raster.region.pixels));
+  if (bitmap.pixels.empty()) return;
+  auto texture = std::make_shared<Texture>(std::move(bitmap));
+  Graphics::Upload(*texture);
+  raster.region = {std::move(texture), kWhole, raster.region.pixels, {}, raster.region.opaque};
+  raster.inAtlas = false;
 }
 
 // Of a picture whose file can no longer be read, what was made of it before is all that can be drawn: its largest
 // raster is spared when others are let go, so that it is not drawn blank once it has been off screen for a while or
-// the atlas has started afresh. One in the atlas keeps that atlas alive.
+// the atlas has started afresh.
 void PictureCache::SparingKept(const std::function<void()>& letGo) {
   std::vector<std::pair<Rasters*, Raster>> kept;
   for (auto& [sprite, rasters] : pictures_) {

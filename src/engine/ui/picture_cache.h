@@ -1,7 +1,7 @@
 // The pixels behind widgets. Glyphs, corners and small pictures share one atlas, so that most of a screen is one batch;
 // it starts afresh when full. Large pictures have textures of their own; of those off screen, the most recently shown
 // are kept up to about one screen's worth of pixels. Of a picture whose file can no longer be read, the largest raster
-// is kept beyond that and across a new atlas, until the file is whole again.
+// is kept beyond that and across a new atlas (out of it), until the file is whole again.
 #pragma once
 
 #include <array>
@@ -57,6 +57,7 @@ class PictureCache {
   std::optional<Raster> MakeRaster(const Sprite& sprite, Vec2 pixels, const Rect& part, bool hasEarlier);
   Raster& Earlier(Rasters& rasters, Vec2 pixels, const Rect& needed);
   void SparingKept(const std::function<void()>& letGo);
+  void MoveOutOfAtlas(Raster& raster);
   void TrimIdle(const std::unordered_set<const Sprite*>& shown);
 
   std::shared_ptr<Texture> atlas_;
