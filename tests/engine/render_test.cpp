@@ -330,6 +330,27 @@ TEST_F(Rendering, TheOverlayIsClippedAndShowsACamerasTextureUpright) {
   EXPECT_EQ(picture->Rasterise(Int2(kSize)).pixels, Graphics::CaptureScreen().pixels);
 }
 
+// A texture handed to the GPU in pieces is read back as it was written, from any rectangle, and frames are drawn as
+// before.
+TEST_F(Rendering, ATexturesPixelsAreReadBackFromTheGpu) {
+  const auto solid = [](int width, int height, std::array<uint8_t, 4> color) {
+    Bitmap bitmap(width, height);
+    for (size_t i = 0; i < bitmap.pixels.size(); ++i) bitmap.pixels[i] = color[i % 4];
+    return bitmap;
+  };
+  auto texture = std::make_shared<Texture>(Int2(64, 32));
+  texture->Write({5, 3}, solid(20, 10, {255, 0, 0, 255}));
+  texture->Write({40, 8}, solid(10, 20, {0, 128, 0, 128}));
+  const Bitmap written = texture->PendingPixels({0, 0}, {64, 32});
+  Graphics::Upload(*texture);
+  ASSERT_TRUE(texture->TakePending().empty());
+  EXPECT_EQ(Graphics::ReadTexture(*texture, {0, 0}, {64, 32}).pixels, written.pixels);
+  EXPECT_EQ(Graphics::ReadTexture(*texture, {40, 8}, {10, 20}).pixels, solid(10, 20, {0, 128, 0, 128}).pixels);
+
+  Cover(screen, Color::White(), texture, screen);
+  EXPECT_TRUE(Shows({70, 40}, {0, 0.5f, 0.5f}));
+}
+
 TEST_F(Rendering, AWidgetShowsItsCamerasPicture) {
   app.Load(R"([{"Canvas": {}, "children": [
     {"RectTransform": {"anchor": "window"}, "Image": {}, "CameraPicture": {"camera": "eye"}},

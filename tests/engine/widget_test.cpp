@@ -506,7 +506,7 @@ Bitmap Solid(int width, int height, std::array<uint8_t, 3> color) {
 Bitmap Red(int side) { return Solid(side, side, {255, 0, 0}); }
 
 // Content pictures are not held in memory: each new size reads the file again. A file replaced by a whole picture of
-// the same proportions is drawn from then on; one that is gone or of another shape is not read again.
+// the same proportions is drawn from then on; one that is gone or of another shape is not, and is said so once.
 TEST_F(Widgets, APictureIsReadAgainForEachSizeAndFollowsItsFileWhileItFits) {
   app.WriteContent("red.svg", R"(<svg viewBox="0 0 4 4"><rect width="4" height="4" fill="red"/></svg>)");
   app.WriteContent("red.png", Graphics::EncodePng(Red(4)));
@@ -533,61 +533,152 @@ TEST_F(Widgets, APictureIsReadAgainForEachSizeAndFollowsItsFileWhileItFits) {
   EXPECT_EQ(app.log.Count("cannot be read again"), 2) << "once for each picture";
 }
 
-// A file that is removed, cut short or given another shape while the game runs: the screen keeps what it drew.
+// The pixels that the quad drawn in that place shows, as they wait for the GPU: the null one takes none.
+Bitmap ShownBy(const DrawList& list, size_t quad, Int2* textureSize = nullptr) {
+  const auto batch = std::ranges::find_if(list.batches, [&](const DrawList::Batch& b) {
+    return b.firstIndex <= 6 * quad && 6 * quad < b.firstIndex + b.indexCount;
+  });
+  if (batch == list.batches.end() || !batch->texture) return {};
+  const Texture& texture = *batch->texture;
+  if (textureSize) *textureSize = texture.Size();
+  Vec2 low(1), high(0);
+  for (size_t i = 4 * quad; i < 4 * quad + 4; ++i) {
+    low = glm::min(low, list.vertices.at(i).uv);
+    high = glm::max(high, list.vertices.at(i).uv);
+  }
+  const Int2 from(glm::round(low * Vec2(texture.Size()))), to(glm::round(high * Vec2(texture.Size())));
+  return texture.PendingPixels(from, to - from);
+}
+
+// A file that is removed, cut short or given another shape while the game runs: the screen keeps what it drew, also
+// once the screen has been closed and its pictures let go (a large one), or the atlas has started afresh (a small
+// one). A file caught half-written is drawn once it is whole.
 TEST_F(Widgets, APictureWhoseFileChangedIsDrawnFromItsEarlierPixels) {
   const std::string vector = R"(<svg viewBox="0 0 4 4"><rect width="4" height="4" fill="red"/></svg>)";
   const std::string photo = Graphics::EncodePng(Red(512));
-  const std::pair<const char*, std::function<std::string(const std::string&)>> changes[] = {
-      {"unchanged", [](const std::string& bytes) { return bytes; }},
-      {"gone", [](const std::string&) { return std::string(); }},
-      {"reshaped",
-       [](const std::string& bytes) {
-         return bytes.ends_with("</svg>") ? R"(<svg viewBox="0 0 8 4"><rect width="8" height="4" fill="red"/></svg>)"
-                                          : Graphics::EncodePng(Solid(512, 256, {255, 0, 0}));
-       }},
-      {"cut", [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }},
+  const auto isVector = [](const std::string& bytes) { return bytes.ends_with("</svg>"); };
+  const auto cut = [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); };
+  const auto blue = [&](const std::string& bytes) {
+    return isVector(bytes) ? R"(<svg viewBox="0 0 8 8"><rect width="8" height="8" fill="blue"/></svg>)"
+                           : Graphics::EncodePng(Solid(512, 512, {0, 0, 255}));
   };
-  std::string images;
-  for (const auto& [change, _] : changes) {
-    for (const char* kind : {"svg", "png"}) {
-      const std::string name = fmt::format("{}.{}", change, kind);
-      app.WriteContent(name, kind == std::string("svg") ? vector : photo);
-      images += fmt::format(R"({}{{"name": "{}", "RectTransform": {{"size": 300}}, "Image": {{"sprite": "{}"}}}})",
-                            images.empty() ? "" : ",", name, name);
+  const struct {
+    const char* name;
+    std::function<std::string(const std::string&)> after, later;  // the file's bytes, and a while after that
+  } changes[] = {
+      {"unchanged", [](const std::string& bytes) { return bytes; }, nullptr},
+      {"gone", [](const std::string&) { return std::string(); }, nullptr},
+      {"reshaped",
+       [&](const std::string& bytes) {
+         return isVector(bytes) ? R"(<svg viewBox="0 0 8 4"><rect width="8" height="4" fill="red"/></svg>)"
+                                : Graphics::EncodePng(Solid(512, 256, {255, 0, 0}));
+       },
+       nullptr},
+      {"cut", cut, blue},
+  };
+  const std::array<uint8_t, 3> kRed{255, 0, 0}, kBlue{0, 0, 255};
+  std::vector<Int2> textureSizes;  // that the last pictures shown were drawn from
+  const auto expectShown = [&](const char* when, const auto& colorOf) {
+    const DrawList list = Drawn();
+    ASSERT_EQ(list.vertices.size(), 4 * std::size(changes) * 2) << when;
+    textureSizes.clear();
+    for (size_t quad = 0; quad < std::size(changes) * 2; ++quad) {
+      const Bitmap shown = ShownBy(list, quad, &textureSizes.emplace_back());
+      const auto color = colorOf(changes[quad / 2]);
+      EXPECT_TRUE(shown.pixels == Solid(shown.width, shown.height, color).pixels)
+          << changes[quad / 2].name << (quad % 2 ? ".png" : ".svg") << " " << when << ": " << shown.width
+          << " pixels, not all " << (color == kRed ? "red" : "blue");
     }
-  }
-  Show(images);
-  ASSERT_EQ(Drawn().batches.size(), 8u);
+  };
+  const auto anyRed = [&](const auto&) { return kRed; };
+  const auto resize = [&](float side) {
+    for (const auto& change : changes) {
+      for (const char* kind : {"svg", "png"}) {
+        The<RectTransform>(fmt::format("{}.{}", change.name, kind)).SetSizeDelta(Vec2(side));
+      }
+    }
+  };
+  app.WriteContent("away.svg", R"(<svg viewBox="0 0 10 10"><rect width="10" height="10" fill="green"/></svg>)");
 
-  for (const auto& [change, bytesAfter] : changes) {
+  // 300 pixels are pictures of their own, and 100 in the atlas.
+  int round = 0;
+  for (const float side : {300.0f, 100.0f}) {
+    SCOPED_TRACE(side);
+    std::string images;
+    for (const auto& change : changes) {
+      for (const char* kind : {"svg", "png"}) {
+        const std::string name = fmt::format("{}.{}", change.name, kind), file = fmt::format("{}{}", round, name);
+        app.WriteContent(file, kind == std::string("svg") ? vector : photo);
+        images += fmt::format(R"({}{{"name": "{}", "RectTransform": {{"size": {}}}, "Image": {{"sprite": "{}"}}}})",
+                              images.empty() ? "" : ",", name, side, file);
+      }
+    }
+    // Elsewhere: more pictures than are kept off screen, and more letters than the atlas holds.
+    Show(fmt::format(R"({{"name": "here", "children": [{}]}}, {{"name": "away", "active": false, "children": [
+                        {{"RectTransform": {{"size": 1200}}, "Image": {{"sprite": "away.svg"}}}},
+                        {{"RectTransform": {{"size": 1201}}, "Image": {{"sprite": "away.svg"}}}},
+                        {{"Text": {{"text": "ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789", "size": 240, "minSize": 240,
+                                    "outline": 20}}}}]}})",
+                     images));
+    expectShown("at first", anyRed);
+
+    for (const auto& change : changes) {
+      for (const char* kind : {"svg", "png"}) {
+        const std::string file = fmt::format("{}{}.{}", round, change.name, kind);
+        const std::string after = change.after(kind == std::string("svg") ? vector : photo);
+        after.empty() ? app.RemoveContent(file) : app.WriteContent(file, after);
+      }
+    }
+    resize(side * 0.6f);
+    app.Step();
+    expectShown("at a new size", anyRed);
+    EXPECT_EQ(app.log.Count("cannot be read again"), 6 * (round + 1)) << "once for each changed picture";
+
+    const auto show = [&](const char* name, bool active) { root->FindDescendant(name)->SetActive(active); };
+    show("here", false);
+    show("away", true);
+    for (int frame = 0; frame < 3; ++frame) {
+      app.Step();
+      Drawn();
+    }
+    show("away", false);
+    app.Step();
+    Drawn();
+    show("here", true);
+    resize(side);
+    app.Step();
+    expectShown("once its screen was closed and the atlas started afresh", anyRed);
+    for (size_t quad = 2; quad < textureSizes.size(); ++quad) {
+      EXPECT_LE(textureSizes[quad].x, 512) << "what is kept of a changed picture holds no whole atlas";
+    }
+
+    for (const auto& change : changes) {
+      if (!change.later) continue;
+      for (const char* kind : {"svg", "png"}) {
+        app.WriteContent(fmt::format("{}{}.{}", round, change.name, kind),
+                         change.later(kind == std::string("svg") ? vector : photo));
+      }
+    }
+    resize(side * 0.8f);
+    app.Step();
+    expectShown("while its file is not read at every frame or size", anyRed);
+    app.Step(60);
+    const auto blueOnceLater = [&](const auto& change) { return change.later ? kBlue : kRed; };
+    expectShown("a second after the file was whole", blueOnceLater);
+    EXPECT_EQ(app.log.Count("can be read again"), 2 * (round + 1));
+
+    // Caught half-written once more: drawn from what it was, and said no more.
     for (const char* kind : {"svg", "png"}) {
-      const std::string name = fmt::format("{}.{}", change, kind);
-      const std::string after = bytesAfter(kind == std::string("svg") ? vector : photo);
-      after.empty() ? app.RemoveContent(name) : app.WriteContent(name, after);
-      The<RectTransform>(name).SetSizeDelta(Vec2(120));
+      const std::string file = fmt::format("{}cut.{}", round, kind);
+      app.WriteContent(file, cut(blue(kind == std::string("svg") ? vector : photo)));
     }
+    resize(side * 0.6f);
+    app.Step(60);
+    expectShown("cut short again", blueOnceLater);
+    EXPECT_EQ(app.log.Count("cannot be read again"), 6 * (round + 1)) << "and only once";
+    root->DestroyNow();
+    ++round;
   }
-  app.Step();
-  std::set<std::shared_ptr<Texture>> textures;
-  for (const DrawList::Batch& batch : Drawn().batches) textures.insert(batch.texture);
-  for (const auto& texture : textures) {
-    std::vector<Texture::Patch> patches = texture->TakePending();
-    ASSERT_FALSE(patches.empty());
-    for (const auto& patch : patches) {
-      const Bitmap& drawn = patch.bitmap;
-      EXPECT_EQ(drawn.pixels, Solid(drawn.width, drawn.height, {255, 0, 0}).pixels)
-          << "a " << drawn.width << " pixel picture is not red all over";
-    }
-  }
-  EXPECT_EQ(app.log.Count("cannot be read again"), 6) << "once for each changed picture";
-  for (const auto& [change, _] : changes) {
-    for (const char* kind : {"svg", "png"}) {
-      The<RectTransform>(fmt::format("{}.{}", change, kind)).SetSizeDelta(Vec2(60));
-    }
-  }
-  app.Step();
-  Drawn();
-  EXPECT_EQ(app.log.Count("cannot be read again"), 6) << "and only once";
 }
 
 TEST_F(Widgets, APartOfAPictureKeepsTheStyleOfItsRoot) {

@@ -125,6 +125,23 @@ class GlGpu : public Gpu {
     DrawOverlay(overlay, screenSize);
   }
 
+  Bitmap ReadTexture(Texture& texture, Int2 topLeft, Int2 size) override {
+    const Gl::Picture& picture = Gl::Picture::Bind(texture, context_);
+    const Gl::Name framebuffer(Gl::Name::Kind::Framebuffer, context_);
+    GLint bound = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.name, 0);
+    Bitmap bitmap(size.x, size.y);
+    if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+      glReadPixels(topLeft.x, topLeft.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.pixels.data());
+    } else {
+      bitmap = {};
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return bitmap;
+  }
+
   Bitmap ReadFrame(Int2 size) override {
     Bitmap bitmap(size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -16,7 +16,11 @@ class Gpu {
   virtual void DrawFrame(Int2 screenSize) = 0;
   virtual void Upload(Texture&) {}                // takes the pending pixels now, rather than when the frame is drawn
   virtual Bitmap ReadFrame(Int2 screenSize) = 0;  // between DrawFrame and the window's Present
-  virtual void Finish() {}                        // waits until the frame is really drawn
+  // The pixels of a rectangle of the texture, top row first; empty when they cannot be read.
+  virtual Bitmap ReadTexture(Texture& texture, Int2 topLeft, Int2 size) {
+    return texture.resident ? Bitmap() : texture.PendingPixels(topLeft, size);
+  }
+  virtual void Finish() {}  // waits until the frame is really drawn
   virtual FrameStats Stats() const { return {}; }
 };
 

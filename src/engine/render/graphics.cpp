@@ -24,6 +24,7 @@ const GpuInfo& Device() { return TheGpu().Info(); }
 FrameStats LastFrame() { return TheGpu().Stats(); }
 DrawList& Overlay() { return AppLocal<DrawList>(); }
 void Upload(Texture& texture) { TheGpu().Upload(texture); }
+Bitmap ReadTexture(Texture& texture, Int2 topLeft, Int2 size) { return TheGpu().ReadTexture(texture, topLeft, size); }
 
 Bitmap CaptureScreen() {
   // What was presented is gone, so the frame is drawn again.

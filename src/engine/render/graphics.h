@@ -52,6 +52,7 @@ FrameStats LastFrame();
 DrawList& Overlay();  // drawn over the cameras' picture; whoever fills it clears it first
 // Hands the texture's pending pixels to the GPU now, so that memory does not also hold them until the frame is drawn.
 void Upload(Texture& texture);
+Bitmap ReadTexture(Texture& texture, Int2 topLeft, Int2 size);  // rarely: it waits for the GPU. Empty if it cannot
 
 Bitmap CaptureScreen();  // as the screen stands now, with the last overlay; black without a GPU
 std::string EncodePng(const Bitmap& bitmap);

@@ -1,6 +1,7 @@
 // Pictures for drawing. A texture can be made and changed without a GPU; the renderer uploads it when it is drawn.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,6 +37,20 @@ class Texture {
     Bitmap bitmap;
   };
   std::vector<Patch> TakePending() { return std::exchange(pending_, {}); }
+  // What the pending pixels make of that rectangle, top row first: all that there is of a texture never taken.
+  Bitmap PendingPixels(Int2 topLeft, Int2 size) const {
+    Bitmap result(size.x, size.y);
+    for (const auto& [corner, bitmap] : pending_) {
+      const Int2 from = glm::max(corner, topLeft);
+      const Int2 to = glm::min(corner + Int2(bitmap.width, bitmap.height), topLeft + size);
+      for (int y = from.y; y < to.y && from.x < to.x; ++y) {
+        std::copy_n(&bitmap.pixels[4 * (static_cast<size_t>(y - corner.y) * bitmap.width + (from.x - corner.x))],
+                    4 * (to.x - from.x),
+                    &result.pixels[4 * (static_cast<size_t>(y - topLeft.y) * size.x + (from.x - topLeft.x))]);
+      }
+    }
+    return result;
+  }
   std::shared_ptr<void> resident;
 
  private:

@@ -1,5 +1,7 @@
 #include "engine/ui/picture_cache.h"
 
+#include <tuple>
+
 #include "engine/app/app.h"
 #include "engine/core/time.h"
 #include "engine/render/graphics.h"
@@ -11,6 +13,7 @@ constexpr int kFirstAtlasSide = 1024, kLargestSide = 4096;
 constexpr int kLargestInAtlas = 200;
 constexpr int kBandPixels = 64 << 10;       // of a large picture, made at once
 constexpr int kFramesBetweenAtlases = 120;  // one that fills sooner was too small
+constexpr int kFramesBetweenReadings = 60;  // of a file that could not be read, while its picture is shown
 // Large pictures that are off screen are kept up to about one screen's worth of pixels: enough to come back to the
 // screen just left, not so much that the menus seen on the way stay resident through a run.
 constexpr float kSpareScreens = 1;
@@ -59,7 +62,45 @@ void PictureCache::StartAtlas(int leastSide) {
   atlasFrame_ = Time::FrameCount();
   shelves_.clear();
   stamps_.clear();
-  for (auto& [sprite, rasters] : pictures_) std::erase_if(rasters.sizes, [](const Raster& r) { return r.inAtlas; });
+  SparingKept([&] {
+    for (auto& [sprite, rasters] : pictures_) std::erase_if(rasters.sizes, [](const Raster& r) { return r.inAtlas; });
+  });
+  for (auto& [sprite, rasters] : pictures_) {
+    for (Raster& raster : rasters.sizes) {
+      if (raster.inAtlas) MoveOutOfAtlas(raster);
+    }
+  }
+}
+
+// Of a raster spared when the atlas started afresh, only its own pixels are kept, and not that whole atlas: they are
+// read back from it, unless the GPU cannot tell them.
+void PictureCache::MoveOutOfAtlas(Raster& raster) {
+  const Int2 corner(glm::round(raster.region.uv.min * Vec2(raster.region.texture->Size())));
+  Bitmap bitmap = Graphics::ReadTexture(*raster.region.texture, corner, Int2(raster.region.pixels));
+  if (bitmap.pixels.empty()) return;
+  auto texture = std::make_shared<Texture>(std::move(bitmap));
+  Graphics::Upload(*texture);
+  raster.region = {std::move(texture), kWhole, raster.region.pixels, {}, raster.region.opaque};
+  raster.inAtlas = false;
+}
+
+// Of a picture whose file can no longer be read, what was made of it before is all that can be drawn: its largest
+// raster is spared when others are let go, so that it is not drawn blank once it has been off screen for a while or
+// the atlas has started afresh.
+void PictureCache::SparingKept(const std::function<void()>& letGo) {
+  std::vector<std::pair<Rasters*, Raster>> kept;
+  for (auto& [sprite, rasters] : pictures_) {
+    if (!rasters.sprite || !rasters.sprite->FileChanged()) continue;
+    const auto rank = [](const Raster& r) {
+      return std::tuple(!r.blank, r.part == kWhole, r.region.pixels.x * r.region.pixels.y);
+    };
+    const auto largest = std::ranges::max_element(rasters.sizes, {}, rank);
+    if (largest == rasters.sizes.end() || largest->blank) continue;
+    kept.emplace_back(&rasters, std::move(*largest));
+    rasters.sizes.erase(largest);
+  }
+  letGo();
+  for (auto& [rasters, raster] : kept) rasters->sizes.push_back(std::move(raster));
 }
 
 Region PictureCache::AddToAtlas(Bitmap bitmap) {
@@ -145,7 +186,9 @@ std::optional<PictureCache::Raster> PictureCache::MakeRaster(const Sprite& sprit
 // the blank one that its new size would give.
 PictureCache::Raster& PictureCache::Earlier(Rasters& rasters, Vec2 pixels, const Rect& needed) {
   const auto larger = [&](const Raster& a, const Raster& b) {
-    const auto rank = [&](const Raster& r) { return std::pair(Covers(r.part, needed), r.drawnAt.x * r.drawnAt.y); };
+    const auto rank = [&](const Raster& r) {
+      return std::tuple(!r.blank, Covers(r.part, needed), r.drawnAt.x * r.drawnAt.y);
+    };
     return rank(a) < rank(b);
   };
   Raster copy = *std::ranges::max_element(rasters.sizes, larger);
@@ -180,8 +223,12 @@ Region PictureCache::Picture(const Sprite& sprite, Vec2 pixels, const Rect& need
       best = &raster;
     }
   }
-  if (!best && sprite.FileChanged() && !rasters.sizes.empty()) best = &Earlier(rasters, pixels, needed);
-  if (!best) {
+  // One whose file could not be read is drawn from what was made of it before. Its file is read again now and then,
+  // rather than at each new size, and once it is whole again what was made of the old one goes.
+  const bool changed = sprite.FileChanged() && !rasters.sizes.empty();
+  const bool readAgain = changed && Time::FrameCount() - rasters.readInFrame >= kFramesBetweenReadings;
+  if (changed && !readAgain && !best) best = &Earlier(rasters, pixels, needed);
+  if (!best || readAgain) {
     // A backdrop far wider than the window is rasterised only where it shows, unless it turns out to move.
     Rect part = kWhole;
     const bool large = pixels.x * pixels.y > 400e3f;
@@ -190,17 +237,19 @@ Region PictureCache::Picture(const Sprite& sprite, Vec2 pixels, const Rect& need
                        glm::ceil(needed.max * pixels + 16.0f) / pixels};
       part = grown.Intersection(kWhole);
     }
+    rasters.readInFrame = Time::FrameCount();
     auto raster = MakeRaster(sprite, changing && sprite.IsVector() ? glm::round(pixels * 1.3f) : pixels, part,
                              !rasters.sizes.empty());
     if (raster) {
+      raster->blank = sprite.FileChanged();
       // A size that was not drawn in this frame or the last has been given up for this one: a picture that grows
       // holds one raster, not one of each size it passed through.
       std::erase_if(rasters.sizes,
-                    [](const Raster& r) { return !r.inAtlas && r.usedInFrame < Time::FrameCount() - 1; });
+                    [&](const Raster& r) { return changed || (!r.inAtlas && r.usedInFrame < Time::FrameCount() - 1); });
       std::ranges::rotate(rasters.madeInFrames, rasters.madeInFrames.begin() + 1);
       rasters.madeInFrames.back() = Time::FrameCount();
       best = &rasters.sizes.emplace_back(std::move(*raster));
-    } else {
+    } else if (!best) {
       best = &Earlier(rasters, pixels, needed);
     }
   }
@@ -209,6 +258,10 @@ Region PictureCache::Picture(const Sprite& sprite, Vec2 pixels, const Rect& need
 }
 
 void PictureCache::Trim(const std::unordered_set<const Sprite*>& shown) {
+  SparingKept([&] { TrimIdle(shown); });
+}
+
+void PictureCache::TrimIdle(const std::unordered_set<const Sprite*>& shown) {
   const bool periodic = Time::FrameCount() % 30 == 0;
   if (periodic) std::erase_if(pictures_, [](const auto& entry) { return !entry.second.sprite; });
 

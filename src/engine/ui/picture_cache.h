@@ -1,6 +1,7 @@
 // The pixels behind widgets. Glyphs, corners and small pictures share one atlas, so that most of a screen is one batch;
 // it starts afresh when full. Large pictures have textures of their own; of those off screen, the most recently shown
-// are kept up to about one screen's worth of pixels.
+// are kept up to about one screen's worth of pixels. Of a picture whose file can no longer be read, the largest raster
+// is kept beyond that and across a new atlas (out of it), until the file is whole again.
 #pragma once
 
 #include <array>
@@ -40,12 +41,14 @@ class PictureCache {
     Vec2 drawnAt;
     Rect part;
     bool inAtlas = false;
+    bool blank = false;  // made while its file could not be read
     int64_t usedInFrame = 0;
   };
   struct Rasters {
     Ref<const Sprite> sprite;
     std::vector<Raster> sizes;
     std::array<int64_t, 4> madeInFrames{};  // of the last sizes made, the oldest first
+    int64_t readInFrame = 0;                // when a raster was last asked of the sprite
   };
 
   Region AddToAtlas(Bitmap bitmap);
@@ -53,6 +56,9 @@ class PictureCache {
   // None when the sprite's file has changed and an earlier raster can stand in.
   std::optional<Raster> MakeRaster(const Sprite& sprite, Vec2 pixels, const Rect& part, bool hasEarlier);
   Raster& Earlier(Rasters& rasters, Vec2 pixels, const Rect& needed);
+  void SparingKept(const std::function<void()>& letGo);
+  void MoveOutOfAtlas(Raster& raster);
+  void TrimIdle(const std::unordered_set<const Sprite*>& shown);
 
   std::shared_ptr<Texture> atlas_;
   int64_t atlasFrame_ = 0;

@@ -4,6 +4,7 @@
 #include <fmt/core.h>
 
 #include <charconv>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -170,19 +171,26 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, bo
   return sprite;
 }
 
+// A file found unusable is read again at each later raster, like any other, and taken up once it is whole again.
+// Each is said once: a file may be caught half-written more than once, and a picture is asked for at many sizes.
 std::optional<std::string> Sprite::Bytes() const {
   if (path_.empty()) return bytes_;
-  if (fileChanged_) return std::nullopt;
   std::string problem = "it is no longer a whole picture of the same proportions";
   try {
     std::string bytes = Assets::ReadBytes(path_);
-    if (Fingerprint(bytes) == fingerprint_ || Adopt(bytes)) return bytes;
+    if (Fingerprint(bytes) == fingerprint_ || Adopt(bytes)) {
+      if (std::exchange(fileChanged_, false) && !std::exchange(saidReadable_, true)) {
+        Log::Info("a picture can be read again, and is drawn from its file: {}", path_);
+      }
+      return bytes;
+    }
   } catch (const ContentError& failure) {
     problem = failure.what();
   }
-  // Only once: a picture may be asked for at many sizes.
-  Log::Warning("a picture cannot be read again, and what was drawn of it is kept: {}: {}", path_, problem);
   fileChanged_ = true;
+  if (!std::exchange(saidChanged_, true)) {
+    Log::Warning("a picture cannot be read again, and what was drawn of it is kept: {}: {}", path_, problem);
+  }
   return std::nullopt;
 }
 

@@ -1,7 +1,8 @@
 // A picture for widgets. A file is turned into pixels only when it is drawn, at the size it is drawn; one from the
 // content is read again then, rather than held in memory for the rare new size. Content replaced while the game runs
-// is drawn when it is a whole picture of the same proportions; a file that is gone, cut short or another shape is not
-// read again: its pictures are then blank, and whoever keeps earlier drawings of it should show those instead.
+// is drawn when it is a whole picture of the same proportions; while a file is gone, cut short or another shape, its
+// pictures are blank, and whoever keeps earlier drawings of it should show those instead, and ask for a new one only
+// now and then: a file caught half-written is taken up once it is whole.
 #pragma once
 
 #include <filesystem>
@@ -25,7 +26,7 @@ class Sprite : public Asset {
   Bitmap Rasterise(Int2 box) const;
   bool IsVector() const { return tagEnd_ > 0; }
   Bitmap RasterisePart(const Rect& part, Int2 pixels) const;  // of a vector picture, in fractions from its top left
-  bool FileChanged() const { return fileChanged_; }           // found unusable when last read; it stays so
+  bool FileChanged() const { return fileChanged_; }           // found unusable when last read
 
   // Whether a whole raster of it hides what lies behind, once one has been made. It is the same at any size.
   std::optional<bool> KnownOpaque() const { return knownOpaque_; }
@@ -42,6 +43,7 @@ class Sprite : public Asset {
   std::string path_;                // of a content file
   mutable size_t fingerprint_ = 0;  // of its bytes as last read
   mutable bool fileChanged_ = false;
+  mutable bool saidChanged_ = false, saidReadable_ = false;
   std::string bytes_;          // of a picture from outside
   mutable Rect viewBox_;       // these two follow the file, when it is replaced
   mutable size_t tagEnd_ = 0;  // of an SVG file: where its opening tag ends
