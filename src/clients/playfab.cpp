@@ -168,9 +168,13 @@ std::string PlayFabError::OneLineReport() const {
 
 std::string PlayFabError::ShortReport() const {
   // For invalid parameters the message says only that; which one is wrong is in the details.
-  const bool hasDetail = Error == "InvalidParams" && !ErrorDetails.empty();
-  if (hasDetail) return ErrorDetails.begin()->second.at(0);
-  return ErrorMessage.empty() ? Error : ErrorMessage;
+  const bool hasDetail = Error == "InvalidParams" && !ErrorDetails.empty() && !ErrorDetails.begin()->second.empty();
+  const std::string_view report = hasDetail ? ErrorDetails.begin()->second.front()
+                                  : ErrorMessage.empty() ? std::string_view(Error)
+                                                         : std::string_view(ErrorMessage);
+  // A popup has room for a sentence or two, and a reply may hold megabytes.
+  const std::string_view shown = Utf8::Prefix(report, kShortReportLength);
+  return shown.size() < report.size() ? std::string(shown) + "…" : std::string(shown);
 }
 
 template <class Read, class Result>

@@ -18,6 +18,7 @@ namespace Clients::PlayFab {
 inline constexpr size_t kMaxDisplayNameLength = 25;  // characters; the service takes 3 to 25
 inline constexpr size_t kMaxUsernameLength = 20;     // 3 to 20
 inline constexpr size_t kMaxPlayerIdLength = 64;     // the service's ids have 16 hex digits
+inline constexpr size_t kShortReportLength = 200;    // characters of an error shown to the player
 
 struct PlayFabError {
   std::string Error = "Unknown";  // the code's name, such as "InvalidEmailOrPassword"

@@ -301,6 +301,29 @@ TEST(Cloud, NamesFromTheServiceAreHeldToItsLimits) {
   EXPECT_EQ(Cloud().PlayFabID, "A1");
 }
 
+// What the account screen shows of a refusal: a popup's worth of the service's message or of its first detail.
+TEST(Cloud, AnErrorShownToThePlayerIsHeldToAFewSentences) {
+  ServicesApp services;
+  LogIn(services);
+  std::string huge;
+  while (huge.size() < (1 << 20)) huge += "Æ🐦 ";
+  const auto refusal = [](const Json& error) {
+    Json body = {{"code", 400}, {"status", "BadRequest"}};
+    body.update(error);
+    return WebReply{400, {}, body.dump()};
+  };
+  for (const Json& error : {Json{{"error", "EmailAddressNotAvailable"}, {"errorMessage", huge}},
+                            Json{{"error", "InvalidParams"}, {"errorMessage", "Invalid input parameters"},
+                                 {"errorDetails", {{"Email", {huge, "second"}}}}}}) {
+    services.Answer("AddUsernamePassword", refusal(error));
+    const auto outcome = ASK(AddUsernamePasswordResult, Cloud(), AddUsernamePassword, kEmail, "ranger", kPassword);
+    ASSERT_TRUE(outcome.error);
+    const std::string shown = outcome.error->ShortReport();
+    ASSERT_EQ(Utf8::Length(shown), Clients::PlayFab::kShortReportLength + 1) << error["error"];
+    EXPECT_EQ(shown, std::string(Utf8::Prefix(huge, Clients::PlayFab::kShortReportLength)) + "…");
+  }
+}
+
 TEST(StandIn, AFailedCallChangesNothingAndADamagedFileIsSetAside) {
   ServicesApp services;
   LogIn(services);
