@@ -44,26 +44,32 @@ bool IsWebAddress(std::string_view address) {
   return scheme.starts_with("http://") || scheme.starts_with("https://");
 }
 
-Routine Download(std::string address) {
+// A list from outside may be long, so only its first few pictures have lines of their own in the log.
+constexpr int kPicturesWithLines = 5;
+
+Routine Download(std::string address, std::shared_ptr<int> lines) {
+  const auto note = [&lines](LogLevel level, std::string text) {
+    if (++*lines <= kPicturesWithLines) Log::Write(level, text);
+  };
   const auto file = TorrikCTAManager::GetDownloadedSpriteFilePath(TorrikCTAManager::GetSpriteFilename(address));
   if (file.empty() || !IsWebAddress(address)) {
-    if (!address.empty()) Log::Warning("Not the web address of a picture: {}", address);
+    if (!address.empty()) note(LogLevel::Warning, "Not the web address of a picture: " + address);
     co_return;
   }
   if (std::error_code ignored; std::filesystem::exists(file, ignored)) {
-    Log::Info("Using already downloaded image at: {}", file.string());
+    note(LogLevel::Info, "Using already downloaded image at: " + file.string());
     co_return;
   }
   const WebReply reply = co_await Web::Fetch(WebRequest::Get(address));
   const auto picture = reply.Succeeded() ? Sprite::FromBytes(reply.body) : nullptr;
   if (!picture) {
-    Log::Error("Error: {}", reply.Succeeded() ? "the reply is not a picture" : reply.Error());
+    note(LogLevel::Error, "Error: " + (reply.Succeeded() ? "the reply is not a picture" : reply.Error()));
     co_return;
   }
   try {
     Files::Replace(file, Graphics::EncodePng(picture->Rasterise(Int2(picture->Size()))));
   } catch (const std::runtime_error& error) {
-    Log::Error("Error: {}", error.what());
+    note(LogLevel::Error, std::string("Error: ") + error.what());
   }
 }
 
@@ -115,7 +121,11 @@ void TorrikCTAManager::DownloadImages(std::vector<CTAItem> pCTAItems, Action pOn
 
 Routine TorrikCTAManager::DownloadAll(std::vector<CTAItem> items, Action onFinished) {
   ShowBlocker(true);
-  for (const CTAItem& item : items) co_await Download(item.ctaSpriteURL);
+  const auto lines = std::make_shared<int>(0);
+  for (const CTAItem& item : items) co_await Download(item.ctaSpriteURL, lines);
+  if (*lines > kPicturesWithLines) {
+    Log::Warning("{} more lines about call-to-action pictures are left out of the log", *lines - kPicturesWithLines);
+  }
   ShowBlocker(false);
   if (onFinished) onFinished();
 }
