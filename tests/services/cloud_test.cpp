@@ -278,9 +278,9 @@ TEST(StandIn, AFailedCallChangesNothingAndADamagedFileIsSetAside) {
 }
 
 // The stand-in's file is read as it is found, and may hold any number of keys for an account. Each one added by a search
-// of those before it, a million would take half an hour.
+// of those before it, these would take twenty minutes.
 TEST(StandIn, AnswersWithManyKeysAndAskedNamesInOnePass) {
-  constexpr int kKeys = 200'000;
+  constexpr int kKeys = 450'000;
   const TempFolder folder;
   const std::filesystem::path file = folder.Path() / "title.sqlite";
   const Clients::Local::Title::TitleData titleData = {{"news", "on"}, {"prices", "7"}};
@@ -305,7 +305,7 @@ TEST(StandIn, AnswersWithManyKeysAndAskedNamesInOnePass) {
   ticket = ask(title, "/Client/LoginWithAndroidDeviceID", login)["SessionTicket"];
   const Json all = ask(title, "/Client/GetUserData", Json::object())["Data"];
   ASSERT_EQ(all.size(), size_t{kKeys});
-  EXPECT_EQ(all["key154321"]["Value"], "value154321");
+  EXPECT_EQ(all["key404321"]["Value"], "value404321");
 
   // A request is at most 20,000 names and values, so that is the longest list of names that it can ask for.
   Json names = Json::array();
