@@ -84,7 +84,7 @@ TEST_F(PlayerDataTest, ReadsOlderVersionsAndSavesThemAsTheCurrentOne) {
   EXPECT_EQ(Bytes(), VeteransFile(13));
 }
 
-// A damaged file can hold a name of any length. Mended in place, one of 24 MB would take a quarter of an hour.
+// A damaged file can hold a name of any length. Mended in place, this one of 32 MB would take half an hour.
 TEST_F(PlayerDataTest, MendsEveryRaccoonOfALongNameInOnePass) {
   std::string wrong, right;
   for (int i = 0; i < 4'000'000; ++i) {
