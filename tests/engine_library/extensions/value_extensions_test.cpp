@@ -236,7 +236,7 @@ TEST(JsonExtensions, ReadAndMerge) {
 }
 
 // Objects from outside may be wide. Merged by a search of the one for each member of the other, these would take more
-// than a quarter of an hour.
+// than five minutes.
 TEST(JsonExtensions, MergesTwoWideObjectsInOnePass) {
   using namespace JsonExtensions;
   constexpr int kMembers = 600'000;
