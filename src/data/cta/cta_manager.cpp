@@ -47,9 +47,18 @@ bool IsWebAddress(std::string_view address) {
 // A list from outside may be long, so only its first few pictures have lines of their own in the log.
 constexpr int kPicturesWithLines = 5;
 
-Routine Download(std::string address, std::shared_ptr<int> lines) {
-  const auto note = [&lines](LogLevel level, std::string text) {
-    if (++*lines <= kPicturesWithLines) Log::Write(level, text);
+struct Notes {
+  int lines = 0;
+  bool problemLeftOut = false;
+};
+
+Routine Download(std::string address, std::shared_ptr<Notes> notes) {
+  const auto note = [&notes](LogLevel level, std::string text) {
+    if (++notes->lines <= kPicturesWithLines) {
+      Log::Write(level, text);
+    } else {
+      notes->problemLeftOut |= level != LogLevel::Info;
+    }
   };
   const auto file = TorrikCTAManager::GetDownloadedSpriteFilePath(TorrikCTAManager::GetSpriteFilename(address));
   if (file.empty() || !IsWebAddress(address)) {
@@ -121,10 +130,12 @@ void TorrikCTAManager::DownloadImages(std::vector<CTAItem> pCTAItems, Action pOn
 
 Routine TorrikCTAManager::DownloadAll(std::vector<CTAItem> items, Action onFinished) {
   ShowBlocker(true);
-  const auto lines = std::make_shared<int>(0);
-  for (const CTAItem& item : items) co_await Download(item.ctaSpriteURL, lines);
-  if (*lines > kPicturesWithLines) {
-    Log::Warning("{} more lines about call-to-action pictures are left out of the log", *lines - kPicturesWithLines);
+  const auto notes = std::make_shared<Notes>();
+  for (const CTAItem& item : items) co_await Download(item.ctaSpriteURL, notes);
+  if (notes->lines > kPicturesWithLines) {
+    Log::Write(notes->problemLeftOut ? LogLevel::Warning : LogLevel::Info,
+               fmt::format("{} more lines about call-to-action pictures are left out of the log",
+                           notes->lines - kPicturesWithLines));
   }
   ShowBlocker(false);
   if (onFinished) onFinished();
