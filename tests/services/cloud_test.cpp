@@ -280,7 +280,7 @@ TEST(StandIn, AFailedCallChangesNothingAndADamagedFileIsSetAside) {
 // The stand-in's file is read as it is found, and may hold any number of keys for an account. Each one added by a search
 // of those before it, these would take twenty minutes.
 TEST(StandIn, AnswersWithManyKeysAndAskedNamesInOnePass) {
-  constexpr int kKeys = 450'000;
+  constexpr int kKeys = 600'000;
   const TempFolder folder;
   const std::filesystem::path file = folder.Path() / "title.sqlite";
   const Clients::Local::Title::TitleData titleData = {{"news", "on"}, {"prices", "7"}};
