@@ -121,6 +121,17 @@ TEST_F(CTATest, ANewerListIsCachedAndOnlyItsWebPicturesAreFetched) {
   EXPECT_EQ(Manager().GetCTAItems().size(), 6u);
 }
 
+TEST_F(CTATest, ALongListOfUnusablePicturesLogsAFewLinesAndHowManyMore) {
+  std::string list = R"({"version": 2, "ctaItems": [)";
+  for (int i = 0; i < 1000; ++i) list += fmt::format(R"({}{{"ctaSpriteURL": "nowhere{}"}})", i ? "," : "", i);
+  bool finished = false;
+  Manager().RefreshConfig(list + "]}", [&] { finished = true; });
+  ASSERT_TRUE(app.RunUntil([&] { return finished; }));
+  EXPECT_EQ(app.log.Count("Not the web address of a picture: nowhere"), 5);
+  EXPECT_EQ(app.log.Count("Not the web address of a picture: nowhere4"), 1);
+  EXPECT_EQ(app.log.Count("995 more lines about call-to-action pictures are left out of the log"), 1);
+}
+
 TEST_F(CTATest, APicturesFileNameStaysInItsFolder) {
   const std::pair<const char*, const char*> names[] = {
       {"a/b%2Fpicture.png?alt=media", "picture.png"},

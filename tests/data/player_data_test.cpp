@@ -1,6 +1,7 @@
 #include "data/save/player_data.h"
 
 #include "data_app.h"
+#include "engine/storage/counted_text.h"
 
 namespace Uvro {
 namespace {
@@ -12,11 +13,15 @@ std::string Int(int value) {
           static_cast<char>(value >> 24)};
 }
 
-std::string Text(const std::string& text) { return static_cast<char>(text.size()) + text; }
+std::string Text(const std::string& text) {
+  std::string bytes;
+  CountedText::Append(bytes, text);
+  return bytes;
+}
 
 // Every field differs from its neighbours, so that a swap shows.
-std::string VeteransFile(int version) {
-  return Int(version) + Int(70000) + Int(1) + Text("Racoon Racoon") + Int(2) + Int(1) + Text("cap") + Int(1) +
+std::string VeteransFile(int version, const std::string& character = "Racoon Racoon") {
+  return Int(version) + Int(70000) + Int(1) + Text(character) + Int(2) + Int(1) + Text("cap") + Int(1) +
          "\xC8\x01" + std::string(200, 't') + Int(3) + Int(4) + Int(2) + Text("Ana") + Int(50) + Text("Bo") + Int(40) +
          Int(2) + Int(0) + Int(2) + "\1\0\0\0\1\1"s + Text("Pim") + "\1" + Int(0x3F800000) + Int(0x40000000) +
          Int(0x40400000) + Int(5) + "\1\0\1"s + Int(6) + Int(7) + "\0\1"s + (version >= 13 ? "\1\0"s : "");
@@ -77,6 +82,17 @@ TEST_F(PlayerDataTest, ReadsOlderVersionsAndSavesThemAsTheCurrentOne) {
   EXPECT_EQ(Record().ReadToSerializable().saveFileVersion, 11);
   Record().Save();
   EXPECT_EQ(Bytes(), VeteransFile(13));
+}
+
+// A damaged file can hold a name of any length. Mended in place, this one of 32 MB would take half an hour.
+TEST_F(PlayerDataTest, MendsEveryRaccoonOfALongNameInOnePass) {
+  std::string wrong, right;
+  for (int i = 0; i < 4'000'000; ++i) {
+    wrong += i % 3 ? "Racoon" : "Racoo Racoon";
+    right += i % 3 ? "Raccoon" : "Racoo Raccoon";
+  }
+  Open(VeteransFile(10, wrong + "Raco"));
+  EXPECT_TRUE(Record().characters[0] == right + "Raco");
 }
 
 TEST_F(PlayerDataTest, AShorterRecordLeavesTheOldTailAndReadsBackAsSaved) {

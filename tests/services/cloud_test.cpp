@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "app/game.h"
+#include "clients/local/database.h"
+#include "clients/local/title.h"
 #include "data/cta/cta_manager.h"
 #include "data/powerups/powerups.h"
 #include "engine/core/utf8.h"
@@ -341,6 +343,45 @@ TEST(StandIn, AFailedCallChangesNothingAndADamagedFileIsSetAside) {
   app.Relaunch();
   LogIn(services);
   EXPECT_EQ(Files::Read(app.DataFolder() / "stand_in.sqlite.unreadable"), rubbish);
+}
+
+// The stand-in's file is read as it is found, and may hold any number of keys for an account. Each one added by a search
+// of those before it, these would take twenty minutes.
+TEST(StandIn, AnswersWithManyKeysAndAskedNamesInOnePass) {
+  constexpr int kKeys = 600'000;
+  const TempFolder folder;
+  const std::filesystem::path file = folder.Path() / "title.sqlite";
+  const Clients::Local::Title::TitleData titleData = {{"news", "on"}, {"prices", "7"}};
+  std::string ticket, player;
+  const auto ask = [&ticket](Clients::Local::Title& title, const std::string& path, const Json& body) {
+    const WebRequest request = Clients::JsonPost(std::string(Clients::kStandInAddress) + path, body,
+                                                 {{"X-Authorization", ticket}});
+    return ParseJson(title.Answer(path, request).body, {})["data"];
+  };
+  const Json login = {{"TitleId", "T"}, {"AndroidDeviceId", "a device"}, {"CreateAccount", true}};
+  {
+    Clients::Local::Title title(file, titleData);
+    player = ask(title, "/Client/LoginWithAndroidDeviceID", login)["PlayFabId"];
+  }
+  {
+    Clients::Local::Database database(file, "SELECT 1;");
+    database.Run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                 "INSERT INTO user_data SELECT ?, 'key' || i, 'value' || i FROM n",
+                 {int64_t{kKeys}, player});
+  }
+  Clients::Local::Title title(file, titleData);
+  ticket = ask(title, "/Client/LoginWithAndroidDeviceID", login)["SessionTicket"];
+  const Json all = ask(title, "/Client/GetUserData", Json::object())["Data"];
+  ASSERT_EQ(all.size(), size_t{kKeys});
+  EXPECT_EQ(all["key404321"]["Value"], "value404321");
+
+  // A request is at most 20,000 names and values, so that is the longest list of names that it can ask for.
+  Json names = Json::array();
+  for (int i = 1; i <= 19'000; ++i) names.push_back(fmt::format("{}{}", i % 1000 ? "absent" : "key", i));
+  names.push_back("prices");
+  EXPECT_EQ(ask(title, "/Client/GetUserData", {{"Keys", names}})["Data"].size(), 19u);
+  EXPECT_EQ(ask(title, "/Client/GetTitleData", {{"Keys", names}})["Data"].dump(), R"({"prices":"7"})");
+  EXPECT_EQ(ask(title, "/Client/GetTitleData", Json::object())["Data"].dump(), R"({"news":"on","prices":"7"})");
 }
 
 TEST(ConnectionWatcher, ShowsTheIconWhileOfflineThenLogsInOnce) {

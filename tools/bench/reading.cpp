@@ -10,12 +10,18 @@
 #include <limits>
 
 #include "app/command_line.h"
+#include "clients/local/database.h"
+#include "clients/local/title.h"
 #include "clients/playfab.h"
 #include "clients/service.h"
 #include "data/cta/cta_manager.h"
+#include "data/save/player_data.h"
 #include "data/save/save_load_manager.h"
 #include "data/save/save_slot.h"
 #include "drive/driver.h"
+#include "engine/storage/counted_text.h"
+#include "engine/storage/files.h"
+#include "engine_library/extensions/json_extensions.h"
 
 namespace {
 
@@ -193,6 +199,80 @@ BENCHMARK(CallToActionAddressOfEscapes)
     ->Arg(2'800'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// A folder of its own for the files of one case, gone with it.
+struct ScratchFolder {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / fmt::format("pellowin-bench-{}-scratch", getpid());
+  ScratchFolder() { std::filesystem::create_directories(path); }
+  ~ScratchFolder() { std::filesystem::remove_all(path); }
+};
+
+// A save file of an old version, whose one character has a name of nothing but the misspelt raccoon.
+void OldSaveFileOfALongName(benchmark::State& state) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  std::string name;
+  while (name.size() + 6 <= bytes) name += "Racoon";
+  std::string file(4, '\0');
+  file[0] = 10;  // the version
+  file += std::string(4, '\0') + "\1" + std::string(3, '\0');  // feathers, and one character
+  CountedText::Append(file, name);
+  file += std::string(64, '\0');  // the rest of the record, all empty
+  const ScratchFolder folder;
+  Uvro::PlayerData record;
+  record.saveFile = folder.path / "save.bin";
+  Files::Replace(record.saveFile, file);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(record.ReadToSerializable());
+    if (record.characters.size() != 1) state.SkipWithError("the file was not read");
+  }
+  state.counters["bytes"] = static_cast<double>(file.size());
+}
+
+// Two objects of `bytes` each, the second replacing every other member of the first and adding as many again.
+void MergeOfTwoWideObjects(benchmark::State& state) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  std::string a = "{", b = "{";
+  for (int i = 0; a.size() + 24 < bytes; ++i) {
+    a += fmt::format("{}\"a{:07}\":{}", i ? "," : "", i, i);
+    b += fmt::format("{}\"{}{:07}\":{}", i ? "," : "", i % 2 ? "b" : "a", i, i);
+  }
+  const Json first = Data::Parse(a + "}", "a").Raw(), second = Data::Parse(b + "}", "b").Raw();
+  for (auto _ : state) benchmark::DoNotOptimize(BrondelEngine::JsonExtensions::MergeJsonObjects(&first, &second));
+  state.counters["members"] = static_cast<double>(first.size() + second.size());
+}
+
+// The stand-in's file, found holding many keys for the account whose data the game asks for at the start.
+void StandInDataOfManyKeys(benchmark::State& state) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  const int64_t keys = static_cast<int64_t>(bytes / 32);  // each is that much of the reply
+  const ScratchFolder folder;
+  const std::filesystem::path file = folder.path / "title.sqlite";
+  std::string ticket, player;
+  const auto ask = [&ticket](Clients::Local::Title& title, const std::string& path, const Json& body) {
+    const WebRequest request = Clients::JsonPost(std::string(Clients::kStandInAddress) + path, body,
+                                                 {{"X-Authorization", ticket}});
+    return title.Answer(path, request).body;
+  };
+  const Json login = {{"TitleId", "T"}, {"AndroidDeviceId", "a device"}, {"CreateAccount", true}};
+  {
+    Clients::Local::Title title(file, {});
+    player = Data::Parse(ask(title, "/Client/LoginWithAndroidDeviceID", login), "login")["data"]["PlayFabId"].Text();
+  }
+  {
+    Clients::Local::Database database(file, "SELECT 1;");
+    database.Run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                 "INSERT INTO user_data SELECT ?, printf('key%07d', i), printf('value%07d', i) FROM n",
+                 {keys, player});
+  }
+  Clients::Local::Title title(file, {});
+  ticket = Data::Parse(ask(title, "/Client/LoginWithAndroidDeviceID", login), "login")["data"]["SessionTicket"].Text();
+  size_t replied = 0;
+  for (auto _ : state) replied = ask(title, "/Client/GetUserData", Json::object()).size();
+  state.counters["keys"] = static_cast<double>(keys);
+  state.counters["bytes"] = static_cast<double>(replied);
+}
+
 BENCHMARK(SlotWithManyItems)->Arg(960'000)->Arg(kReplyBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LaunchWithALargeSlot)
     ->Arg(0)
@@ -207,5 +287,8 @@ BENCHMARK_CAPTURE(Parse, ReplyNestedToTheLimit, Shape::kDeepNesting, Path::kRepl
 BENCHMARK_CAPTURE(Parse, FileOfManyEmptyObjects, Shape::kManyEmptyObjects, Path::kFile)->Apply(Sizes);
 BENCHMARK_CAPTURE(Parse, FileOfOneWideObject, Shape::kOneWideObject, Path::kFile)->Apply(Sizes);
 BENCHMARK_CAPTURE(Parse, FileNestedToTheLimit, Shape::kDeepNesting, Path::kFile)->Apply(Sizes);
+BENCHMARK(OldSaveFileOfALongName)->Apply(Sizes);
+BENCHMARK(MergeOfTwoWideObjects)->Apply(Sizes);
+BENCHMARK(StandInDataOfManyKeys)->Apply(Sizes);
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "clients/service.h"
 #include "engine/core/ascii.h"
 #include "engine/core/log.h"
+#include "engine/core/place_index.h"
 #include "engine/core/utf8.h"
 #include "engine/net/identity.h"
 
@@ -101,10 +103,40 @@ int PageSizeOf(const Data& body) {
   return count;
 }
 
-// An absent list of names asks for everything.
-bool IsWanted(const Data& names, const std::string& name) {
-  return !names || std::ranges::any_of(names.Items(), [&name](const Data& each) { return each.Text() == name; });
-}
+// The names that a request asks for, read once, so that a long list is not gone through again for each row. An
+// absent list asks for everything.
+class Wanted {
+ public:
+  explicit Wanted(const Data& names) : all_(!names) {
+    for (const Data& name : names.Items()) names_.insert(name.Text());
+  }
+  bool operator()(const std::string& name) const { return all_ || names_.contains(name); }
+
+ private:
+  bool all_;
+  std::set<std::string, std::less<>> names_;
+};
+
+// A record of any number of members, in the order that they first come. A name that comes again is found through an
+// index, not by a search of the members before it, and takes the later value.
+class RecordBuilder {
+ public:
+  void Set(const std::string& name, Json value) {
+    auto& members = static_cast<Json::object_t::Container&>(record_.get_ref<Json::object_t&>());
+    const auto nameAt = [&members](size_t place) -> const std::string& { return members[place].first; };
+    const size_t place = places_.FindOrAdd(name, members.size(), nameAt);
+    if (place == PlaceIndex<std::string>::kNone) {
+      members.emplace_back(name, std::move(value));
+    } else {
+      members[place].second = std::move(value);
+    }
+  }
+  Json Take() { return std::move(record_); }
+
+ private:
+  Json record_ = Json::object();
+  PlaceIndex<std::string> places_;
+};
 
 Json LeaderboardEntry(const std::string& player, const std::string& displayName, int value, int position) {
   Json entry = {{"PlayFabId", player}, {"StatValue", value}, {"Position", position}};
@@ -271,20 +303,22 @@ Json Title::ExecuteFunction(const Call& call) {
 }
 
 Json Title::GetTitleData(const Call& call) {
-  Json data = Json::object();
+  RecordBuilder data;
+  const Wanted wanted(call.body["Keys"]);
   for (const auto& [key, value] : titleData_) {
-    if (IsWanted(call.body["Keys"], key)) data[key] = value;
+    if (wanted(key)) data.Set(key, value);
   }
-  return {{"Data", data}};
+  return {{"Data", data.Take()}};
 }
 
 Json Title::GetUserData(const Call& call) {
-  Json data = Json::object();
+  RecordBuilder data;
+  const Wanted wanted(call.body["Keys"]);
   for (const auto& row : db_->Run("SELECT key, value FROM user_data WHERE account = ?", {call.player})) {
-    if (IsWanted(call.body["Keys"], row[0])) data[row[0]]["Value"] = row[1];
+    if (wanted(row[0])) data.Set(row[0], {{"Value", row[1]}});
   }
   const std::string version = db_->First("SELECT data_version FROM accounts WHERE id = ?", {call.player});
-  return {{"Data", data}, {"DataVersion", std::atoll(version.c_str())}};
+  return {{"Data", data.Take()}, {"DataVersion", std::atoll(version.c_str())}};
 }
 
 Json Title::UpdateUserData(const Call& call) {
@@ -313,8 +347,9 @@ Json Title::UpdateStatistics(const Call& call) {
 
 Json Title::GetStatistics(const Call& call) {
   Json statistics = Json::array();
+  const Wanted wanted(call.body["StatisticNames"]);
   for (const auto& row : db_->Run("SELECT name, value FROM statistics WHERE account = ?", {call.player})) {
-    if (!IsWanted(call.body["StatisticNames"], row[0])) continue;
+    if (!wanted(row[0])) continue;
     statistics.push_back({{"StatisticName", row[0]}, {"Value", std::atoi(row[1].c_str())}, {"Version", 0}});
   }
   return {{"Statistics", statistics}};

@@ -55,26 +55,41 @@ bool IsWebAddress(std::string_view address) {
   return scheme.starts_with("http://") || scheme.starts_with("https://");
 }
 
-Routine Download(std::string address) {
+// A list from outside may be long, so only its first few pictures have lines of their own in the log.
+constexpr int kPicturesWithLines = 5;
+
+struct Notes {
+  int lines = 0;
+  bool problemLeftOut = false;
+};
+
+Routine Download(std::string address, std::shared_ptr<Notes> notes) {
+  const auto note = [&notes](LogLevel level, std::string text) {
+    if (++notes->lines <= kPicturesWithLines) {
+      Log::Write(level, text);
+    } else {
+      notes->problemLeftOut |= level != LogLevel::Info;
+    }
+  };
   const auto file = TorrikCTAManager::GetDownloadedSpriteFilePath(TorrikCTAManager::GetSpriteFilename(address));
   if (file.empty() || !IsWebAddress(address)) {
-    if (!address.empty()) Log::Warning("Not the web address of a picture: {}", Log::Quote(address));
+    if (!address.empty()) note(LogLevel::Warning, "Not the web address of a picture: " + Log::Quote(address));
     co_return;
   }
   if (std::error_code ignored; std::filesystem::exists(file, ignored)) {
-    Log::Info("Using already downloaded image at: {}", file.string());
+    note(LogLevel::Info, "Using already downloaded image at: " + file.string());
     co_return;
   }
   const WebReply reply = co_await Web::Fetch(WebRequest::Get(address));
   const auto picture = reply.Succeeded() ? Sprite::FromBytes(reply.body) : nullptr;
   if (!picture) {
-    Log::Error("Error: {}", reply.Succeeded() ? "the reply is not a picture" : reply.Error());
+    note(LogLevel::Error, "Error: " + (reply.Succeeded() ? "the reply is not a picture" : reply.Error()));
     co_return;
   }
   try {
     Files::Replace(file, Graphics::EncodePng(picture->Rasterise(Int2(picture->Size()))));
   } catch (const std::runtime_error& error) {
-    Log::Error("Error: {}", error.what());
+    note(LogLevel::Error, std::string("Error: ") + error.what());
   }
 }
 
@@ -143,7 +158,13 @@ void TorrikCTAManager::DownloadImages(std::vector<CTAItem> pCTAItems, Action pOn
 
 Routine TorrikCTAManager::DownloadAll(std::vector<CTAItem> items, Action onFinished) {
   ShowBlocker(true);
-  for (const CTAItem& item : items) co_await Download(item.ctaSpriteURL);
+  const auto notes = std::make_shared<Notes>();
+  for (const CTAItem& item : items) co_await Download(item.ctaSpriteURL, notes);
+  if (notes->lines > kPicturesWithLines) {
+    Log::Write(notes->problemLeftOut ? LogLevel::Warning : LogLevel::Info,
+               fmt::format("{} more lines about call-to-action pictures are left out of the log",
+                           notes->lines - kPicturesWithLines));
+  }
   ShowBlocker(false);
   if (onFinished) onFinished();
 }

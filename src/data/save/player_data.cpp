@@ -111,11 +111,21 @@ void Transfer(Stream& io, Record& record, int version) {
   }
 }
 
+// Built afresh in one pass, since a name from the file may be long and each mend in place would move all after it.
 void MendRaccoon(std::string& name) {
-  constexpr std::string_view kWrong = "Racoon";
-  for (size_t at = name.find(kWrong); at != std::string::npos; at = name.find(kWrong, at)) {
-    name.replace(at, kWrong.size(), "Raccoon");
+  constexpr std::string_view kWrong = "Racoon", kRight = "Raccoon";
+  size_t at = name.find(kWrong);
+  if (at == std::string::npos) return;
+  std::string mended;
+  mended.reserve(name.size() + name.size() / kWrong.size());
+  for (size_t from = 0; from < name.size(); at = name.find(kWrong, from)) {
+    const size_t end = at == std::string::npos ? name.size() : at;
+    mended.append(name, from, end - from);
+    if (end == name.size()) break;
+    mended += kRight;
+    from = at + kWrong.size();
   }
+  name = std::move(mended);
 }
 
 }  // namespace

@@ -235,5 +235,26 @@ TEST(JsonExtensions, ReadAndMerge) {
   EXPECT_FALSE(LoadJson("{"));
 }
 
+// Objects from outside may be wide. Merged by a search of the one for each member of the other, these would take more
+// than five minutes.
+TEST(JsonExtensions, MergesTwoWideObjectsInOnePass) {
+  using namespace JsonExtensions;
+  constexpr int kMembers = 600'000;
+  std::string a = "{", b = R"({"nest": {"y": 3, "z": {"deep": true}})", expected = "{", added;
+  for (int i = 0; i < kMembers; ++i) {
+    a += fmt::format(R"("a{}":{},)", i, i);
+    b += i % 2 ? fmt::format(R"(,"b{}":{})", i, i) : fmt::format(R"(,"a{}":{})", i, -i);
+    expected += fmt::format(R"("a{}":{},)", i, i % 2 ? i : -i);
+    if (i % 2) added += fmt::format(R"(,"b{}":{})", i, i);
+  }
+  a += R"("nest":{"x":1,"y":2}})";
+  b += "}";
+  expected += R"("nest":{"x":1,"y":3,"z":{"deep":true}})" + added + "}";
+  const Json first = *LoadJson(a), second = *LoadJson(b);
+  const Json merged = *MergeJsonObjects(&first, &second);
+  EXPECT_TRUE(SafeToJson(&merged) == expected);
+  EXPECT_EQ(first.size(), size_t{kMembers} + 1) << "the objects merged are left as they were";
+}
+
 }  // namespace
 }  // namespace Testing
