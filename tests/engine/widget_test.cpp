@@ -340,8 +340,9 @@ class UploadedPixels : public Gpu {
   GpuInfo info_;
 };
 
-// A large picture is made a band of rows at a time, and each band goes to the GPU as soon as it is made: what waits
-// for the GPU is never more than a band, and the bands make the same picture as one piece would, without seams.
+// A large picture goes to the GPU a band of rows at a time, each as soon as it is made: what waits for the GPU is never
+// more than a band. Its file is decoded once for all the bands, and they make the same picture as one piece would,
+// without seams.
 TEST(PictureBands, ALargePictureGoesToTheGpuABandAtATime) {
   UploadedPixels* gpu = nullptr;
   TestApp app([&](AppOptions&, Backends& backends) {
@@ -354,19 +355,16 @@ TEST(PictureBands, ALargePictureGoesToTheGpuABandAtATime) {
       <rect y="2.3578" width="10" height="0.8"/><rect y="4.7133" width="10" height="2.2"/><rect y="7.9022" width="10"
       height="0.6444"/></svg>)");
   app.Load(R"([{"Canvas": {}, "children": [{"RectTransform": {"size": 900}, "Image": {"sprite": "stripes.svg"}}]}])");
+  const auto stripes = Assets::Load<Sprite>("stripes.svg");
   DrawList list;
   Ui::Draw(list);
   ASSERT_EQ(gpu->whole.width, 900);
   EXPECT_LE(gpu->largest, size_t{4} * 900 * 80) << "a band at a time";
   EXPECT_TRUE(list.batches.at(0).texture->TakePending().empty()) << "nothing is left waiting for the frame";
+  EXPECT_EQ(stripes->Decodes(), 1) << "one decoding for all the bands";
 
-  const Bitmap single = Assets::Load<Sprite>("stripes.svg")->Rasterise({900, 900});
-  ASSERT_EQ(single.pixels.size(), gpu->whole.pixels.size());
-  int worst = 0;
-  for (size_t i = 0; i < single.pixels.size(); ++i) {
-    worst = std::max(worst, std::abs(single.pixels[i] - gpu->whole.pixels[i]));
-  }
-  EXPECT_LE(worst, 2) << "the same picture";
+  const Bitmap single = stripes->Rasterise({900, 900});
+  EXPECT_TRUE(single.pixels == gpu->whole.pixels) << "the same picture";
 }
 
 // A glow has no edges to keep sharp: it is made at half the pixels it covers, and a zoom does not make it larger.

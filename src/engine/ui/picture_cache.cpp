@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kFirstAtlasSide = 1024, kLargestSide = 4096;
 constexpr int kLargestInAtlas = 200;
-constexpr int kBandPixels = 64 << 10;       // of a large picture, made at once
 constexpr int kFramesBetweenAtlases = 120;  // one that fills sooner was too small
 // Large pictures that are off screen are kept up to about one screen's worth of pixels: enough to come back to the
 // screen just left, not so much that the menus seen on the way stay resident through a run.
@@ -110,8 +109,8 @@ std::optional<PictureCache::Raster> PictureCache::MakeRaster(const Sprite& sprit
     return raster;
   }
 
-  // A picture of its own is made a band of rows at a time, each handed to the GPU at once: memory holds it once, and
-  // not also a whole copy of its pixels, nor that copy's until the frame is drawn.
+  // A picture of its own is handed to the GPU a band of rows at a time: memory holds it once, beside the decoder's
+  // pixels while it is made, and not also a whole copy of its pixels, nor that copy's until the frame is drawn.
   std::shared_ptr<Texture> texture;
   bool opaque = true;
   if (!sprite.IsVector()) {
@@ -122,18 +121,14 @@ std::optional<PictureCache::Raster> PictureCache::MakeRaster(const Sprite& sprit
     Graphics::Upload(*texture);
   } else {
     texture = std::make_shared<Texture>(size);
-    const int rows = std::max(kBandPixels / size.x, 16);
-    for (int top = 0; top < size.y; top += rows) {
-      const int height = std::min(rows, size.y - top);
-      const float from = static_cast<float>(top) / static_cast<float>(size.y);
-      const float to = static_cast<float>(top + height) / static_cast<float>(size.y);
-      const Rect band{{part.min.x, Lerp(part.min.y, part.max.y, from)}, {part.max.x, Lerp(part.min.y, part.max.y, to)}};
-      Bitmap bitmap = sprite.RasterisePart(band, {size.x, height});
-      if (sprite.FileChanged() && hasEarlier) return std::nullopt;
-      opaque = opaque && IsOpaque(bitmap);
-      texture->Write({0, top}, std::move(bitmap));
+    const int rows = std::min(std::max(bandPixels_ / size.x, 16), size.y);
+    sprite.RasteriseInBands(part, size, rows, [&](int top, Bitmap band) {
+      if (sprite.FileChanged() && hasEarlier) return;
+      opaque = opaque && IsOpaque(band);
+      texture->Write({0, top}, std::move(band));
       Graphics::Upload(*texture);
-    }
+    });
+    if (sprite.FileChanged() && hasEarlier) return std::nullopt;
   }
   if (part == kWhole) sprite.NoteOpaque(opaque);
   const Rect uv{-part.min / part.Size(), (1.0f - part.min) / part.Size()};

@@ -33,6 +33,9 @@ class PictureCache {
   // closed, no more than one screen's worth is kept, at once rather than at the next periodic trim, so that the next
   // screen's pictures are not made while all of them are still held.
   void Trim(const std::unordered_set<const Sprite*>& shown);
+  // How many of a large picture's pixels go to the GPU at once. Benchmarks set it beyond the largest picture, to
+  // compare with pictures handed over in one piece.
+  void SetBandPixels(int pixels) { bandPixels_ = pixels; }
 
  private:
   struct Raster {
@@ -54,6 +57,7 @@ class PictureCache {
   std::optional<Raster> MakeRaster(const Sprite& sprite, Vec2 pixels, const Rect& part, bool hasEarlier);
   Raster& Earlier(Rasters& rasters, Vec2 pixels, const Rect& needed);
 
+  int bandPixels_ = 64 << 10;
   std::shared_ptr<Texture> atlas_;
   int64_t atlasFrame_ = 0;
   struct Shelf {
