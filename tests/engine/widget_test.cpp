@@ -405,6 +405,46 @@ TEST_F(Widgets, AClosedScreensPicturesAreLetGoBeforeTheNextScreensAreMade) {
   EXPECT_TRUE(closing[0].expired() && closing[1].expired()) << "two such pictures are more than a screen holds";
 }
 
+// A screen under an opaque popup is not painted, but it shows again when the popup closes: its pictures are kept
+// meanwhile, up to a few screens' worth, and drawn again then rather than made anew. A larger one is let go, and so is
+// a screen that closes under the popup.
+TEST_F(Widgets, AScreenUnderAnOpaquePopupKeepsItsPicturesForWhenThePopupCloses) {
+  const auto play = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      app.Step();
+      Drawn();
+    }
+  };
+  for (const auto& [pictures, kept] : {std::pair(2, true), std::pair(7, false)}) {
+    std::string card;
+    for (int i = 0; i < pictures; ++i) {
+      const std::string name = fmt::format("card{}.svg", i);
+      app.WriteContent(name, R"(<svg viewBox="0 0 10 10"><rect width="10" height="10" fill="red"/></svg>)");
+      card += fmt::format(R"({}{{"RectTransform": {{"size": 1200}}, "Image": {{"sprite": "{}"}}}})", i ? "," : "", name);
+    }
+    Show(R"({"name": "card", "children": [)" + card + R"(]},
+            {"name": "popup", "active": false, "RectTransform": {"anchor": "window"}, "Image": {"color": "#1d1650"}})");
+    std::vector<std::weak_ptr<Texture>> drawn;
+    for (const DrawList::Batch& batch : Drawn().batches) drawn.push_back(batch.texture);
+    ASSERT_EQ(std::ssize(drawn), pictures);
+    const auto keptOnes = [&] { return std::ranges::count_if(drawn, [](const auto& t) { return !t.expired(); }); };
+
+    root->FindDescendant("popup")->SetActive(true);
+    play(40);
+    ASSERT_TRUE(Drawn().hidesWorld);
+    EXPECT_EQ(keptOnes(), kept ? pictures : 0) << pictures << " pictures under the popup";
+    root->FindDescendant("popup")->SetActive(false);
+    if (kept) EXPECT_EQ(Drawn().batches.at(0).texture, drawn[0].lock()) << "drawn again as it was";
+
+    root->FindDescendant("popup")->SetActive(true);
+    play(2);
+    root->FindDescendant("card")->SetActive(false);
+    play(1);
+    EXPECT_EQ(keptOnes(), 0) << "closed under the popup";
+    root->DestroyNow();
+  }
+}
+
 TEST_F(Widgets, PicturesOffScreenAreKeptUpToAScreensWorth) {
   for (const char* name : {"older.svg", "newer.svg"}) {
     app.WriteContent(name, R"(<svg viewBox="0 0 10 10"><rect width="10" height="10" fill="red"/></svg>)");

@@ -13,6 +13,10 @@ constexpr int kFramesBetweenAtlases = 120;  // one that fills sooner was too sma
 // Large pictures that are off screen are kept up to about one screen's worth of pixels: enough to come back to the
 // screen just left, not so much that the menus seen on the way stay resident through a run.
 constexpr float kSpareScreens = 1;
+// A screen under an opaque cover, such as a score card under a popup, shows again when the cover goes: its pictures
+// are kept up to a few screens' worth, beside the spare, so that the frame in which the cover goes does not make them
+// all again. They were all held in the frame in which the cover came, which was drawn over them.
+constexpr float kCoveredScreens = 4;
 constexpr Rect kWhole{Vec2(0), Vec2(1)};
 
 bool IsOpaque(const Bitmap& bitmap) {
@@ -203,12 +207,35 @@ Region PictureCache::Picture(const Sprite& sprite, Vec2 pixels, const Rect& need
   return best->region;
 }
 
-void PictureCache::Trim(const std::unordered_set<const Sprite*>& shown) {
+// Those of a covered screen are kept, the latest drawn first, up to a few screens' worth: all that a frame drew, or none
+// of it, so that a screen comes back whole or is made anew.
+int64_t PictureCache::CoveredKeptAfter(const std::unordered_set<const Sprite*>& shown,
+                                       const std::unordered_set<const Sprite*>& covered) const {
+  std::vector<std::pair<int64_t, float>> coveredOnes;  // last use, bytes
+  for (const auto& [sprite, rasters] : pictures_) {
+    if (shown.contains(sprite) || !covered.contains(sprite)) continue;
+    for (const Raster& r : rasters.sizes) {
+      if (!r.inAtlas) coveredOnes.emplace_back(r.usedInFrame, r.region.pixels.x * r.region.pixels.y * 4);
+    }
+  }
+  std::ranges::sort(coveredOnes, std::greater());
+  const Vec2 screen(Screen::Size());
+  float kept = 0;
+  for (const auto& [frame, bytes] : coveredOnes) {
+    if ((kept += bytes) > kCoveredScreens * screen.x * screen.y * 4) return frame;
+  }
+  return -1;
+}
+
+void PictureCache::Trim(const std::unordered_set<const Sprite*>& shown, const std::unordered_set<const Sprite*>& covered) {
   const bool periodic = Time::FrameCount() % 30 == 0;
   if (periodic) std::erase_if(pictures_, [](const auto& entry) { return !entry.second.sprite; });
+  const int64_t coveredKeptAfter = CoveredKeptAfter(shown, covered);
 
-  // Idle: not drawn in the last frame, which is looked for only now and then, or of a picture that is not shown now.
+  // Idle: not drawn in the last frame, which is looked for only now and then, or of a picture that is not shown now,
+  // unless it is covered and kept.
   const auto idle = [&](const Sprite* sprite, const Raster& r) {
+    if (!shown.contains(sprite) && covered.contains(sprite) && r.usedInFrame > coveredKeptAfter) return false;
     return !r.inAtlas && ((periodic && r.usedInFrame < Time::FrameCount() - 1) || !shown.contains(sprite));
   };
   std::vector<std::pair<int64_t, float>> idleOnes;  // last use, bytes
