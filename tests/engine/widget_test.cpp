@@ -420,7 +420,8 @@ TEST_F(Widgets, AScreenUnderAnOpaquePopupKeepsItsPicturesForWhenThePopupCloses) 
     for (int i = 0; i < pictures; ++i) {
       const std::string name = fmt::format("card{}.svg", i);
       app.WriteContent(name, R"(<svg viewBox="0 0 10 10"><rect width="10" height="10" fill="red"/></svg>)");
-      card += fmt::format(R"({}{{"RectTransform": {{"size": 1200}}, "Image": {{"sprite": "{}"}}}})", i ? "," : "", name);
+      card +=
+          fmt::format(R"({}{{"RectTransform": {{"size": 1200}}, "Image": {{"sprite": "{}"}}}})", i ? "," : "", name);
     }
     Show(R"({"name": "card", "children": [)" + card + R"(]},
             {"name": "popup", "active": false, "RectTransform": {"anchor": "window"}, "Image": {"color": "#1d1650"}})");

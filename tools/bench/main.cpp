@@ -387,10 +387,12 @@ Figures TimePopup(Drive::Driver& player, StampingClock& clock) {
     player.Run(script);
     clock.onFrameEnd = {};
   };
-  longestWhile("popup_opens_ms", [&] { return popupShown() && !Drive::Driver::IsIn("LOOT_BOX"); }, "until LOOT_BOX 90");
+  longestWhile(
+      "popup_opens_ms", [&] { return popupShown() && !Drive::Driver::IsIn("LOOT_BOX"); }, "until LOOT_BOX 90");
   player.Run("wait 1 \n tap openButton \n wait 3");
-  longestWhile("popup_closes_ms", [&] { return !popupShown() && Drive::Driver::State() == "GAME_OVER"; },
-               "tap continueButton \n wait 2");
+  longestWhile(
+      "popup_closes_ms", [&] { return !popupShown() && Drive::Driver::State() == "GAME_OVER"; },
+      "tap continueButton \n wait 2");
   if (!figures.contains("popup_opens_ms") || !figures.contains("popup_closes_ms")) {
     throw Drive::DriveError("the popup was never seen to open and close");
   }

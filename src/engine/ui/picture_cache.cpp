@@ -207,8 +207,8 @@ Region PictureCache::Picture(const Sprite& sprite, Vec2 pixels, const Rect& need
   return best->region;
 }
 
-// Those of a covered screen are kept, the latest drawn first, up to a few screens' worth: all that a frame drew, or none
-// of it, so that a screen comes back whole or is made anew.
+// Those of a covered screen are kept, the latest drawn first, up to a few screens' worth: all that a frame drew, or
+// none of it, so that a screen comes back whole or is made anew.
 int64_t PictureCache::CoveredKeptAfter(const std::unordered_set<const Sprite*>& shown,
                                        const std::unordered_set<const Sprite*>& covered) const {
   std::vector<std::pair<int64_t, float>> coveredOnes;  // last use, bytes
@@ -227,7 +227,8 @@ int64_t PictureCache::CoveredKeptAfter(const std::unordered_set<const Sprite*>& 
   return -1;
 }
 
-void PictureCache::Trim(const std::unordered_set<const Sprite*>& shown, const std::unordered_set<const Sprite*>& covered) {
+void PictureCache::Trim(const std::unordered_set<const Sprite*>& shown,
+                        const std::unordered_set<const Sprite*>& covered) {
   const bool periodic = Time::FrameCount() % 30 == 0;
   if (periodic) std::erase_if(pictures_, [](const auto& entry) { return !entry.second.sprite; });
   const int64_t coveredKeptAfter = CoveredKeptAfter(shown, covered);

@@ -30,8 +30,8 @@ class Sprite : public Asset {
   // raster, which go once the last band is handed on, memory holds one band.
   void RasteriseInBands(const Rect& part, Int2 pixels, int rows,
                         const std::function<void(int top, Bitmap band)>& take) const;
-  int Decodes() const { return decodes_; }  // how often its file has been decoded into pixels
-  bool FileChanged() const { return fileChanged_; }           // found unusable when last read; it stays so
+  int Decodes() const { return decodes_; }           // how often its file has been decoded into pixels
+  bool FileChanged() const { return fileChanged_; }  // found unusable when last read; it stays so
 
   // Whether a whole raster of it hides what lies behind, once one has been made. It is the same at any size.
   std::optional<bool> KnownOpaque() const { return knownOpaque_; }
