@@ -371,14 +371,11 @@ Figures TimeScreens(Drive::Driver& player, StampingClock& clock) {
 }
 
 // The road through the menus as far as a level's score card, which comes under a loot egg: the main thread's time in
-// the longest frame while the egg's popup comes in, and in that while it goes and for a second after.
+// the longest frame while the egg's popup comes in over the card, and in that from the tap that closes it until two
+// seconds after, as it fades out and the card shows again.
 Figures TimePopup(Drive::Driver& player, StampingClock& clock) {
   const std::string& road = kMenuRoads.at("menus");
   player.Run(road.substr(0, road.find("until GAME_OVER")));
-  const auto popupShown = [] {
-    const auto menus = DravelEngine::MenusController::Instance();
-    return menus && menus->IsSubstateActive("LOOT_BOX");
-  };
   Figures figures;
   const auto longestWhile = [&](const std::string& name, const std::function<bool()>& counts, std::string_view script) {
     clock.onFrameEnd = [&](double ms) {
@@ -387,14 +384,16 @@ Figures TimePopup(Drive::Driver& player, StampingClock& clock) {
     player.Run(script);
     clock.onFrameEnd = {};
   };
+  const auto coming = [] {
+    const auto menus = DravelEngine::MenusController::Instance();
+    return menus && menus->IsSubstateActive("LOOT_BOX") && !Drive::Driver::IsIn("LOOT_BOX");
+  };
+  longestWhile("popup_opens_ms", coming, "until LOOT_BOX 90");
+  player.Run("wait 1 \n tap openButton \n wait 3 \n until LOOT_BOX");
   longestWhile(
-      "popup_opens_ms", [&] { return popupShown() && !Drive::Driver::IsIn("LOOT_BOX"); }, "until LOOT_BOX 90");
-  player.Run("wait 1 \n tap openButton \n wait 3");
-  longestWhile(
-      "popup_closes_ms", [&] { return !popupShown() && Drive::Driver::State() == "GAME_OVER"; },
-      "tap continueButton \n wait 2");
-  if (!figures.contains("popup_opens_ms") || !figures.contains("popup_closes_ms")) {
-    throw Drive::DriveError("the popup was never seen to open and close");
+      "popup_closes_ms", [] { return Drive::Driver::State() == "GAME_OVER"; }, "tap continueButton \n wait 2");
+  if (!figures.contains("popup_opens_ms") || Drive::Driver::IsIn("LOOT_BOX")) {
+    throw Drive::DriveError("the popup was not seen to come and go");
   }
   return figures;
 }
