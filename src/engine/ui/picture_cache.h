@@ -33,7 +33,7 @@ class PictureCache {
   // an opaque cover hold. Of the others, those of a screen just closed, no more than one screen's worth is kept, at
   // once rather than at the next periodic trim, so that the next screen's pictures are not made while all of them are
   // still held. Of the covered ones, a few screens' worth is kept besides.
-  void Trim(const std::unordered_set<const Sprite*>& shown, const std::unordered_set<const Sprite*>& covered = {});
+  void Trim(const std::unordered_set<const Sprite*>& shown, const std::unordered_set<const Sprite*>& covered);
   // How many of a large picture's pixels go to the GPU at once. Benchmarks set it beyond the largest picture, to
   // compare with pictures handed over in one piece.
   void SetBandPixels(int pixels) { bandPixels_ = pixels; }
