@@ -340,8 +340,9 @@ class UploadedPixels : public Gpu {
   GpuInfo info_;
 };
 
-// A large picture is made a band of rows at a time, and each band goes to the GPU as soon as it is made: what waits
-// for the GPU is never more than a band, and the bands make the same picture as one piece would, without seams.
+// A large picture goes to the GPU a band of rows at a time, each as soon as it is made: what waits for the GPU is never
+// more than a band. Its file is decoded once for all the bands, and they make the same picture as one piece would,
+// without seams.
 TEST(PictureBands, ALargePictureGoesToTheGpuABandAtATime) {
   UploadedPixels* gpu = nullptr;
   TestApp app([&](AppOptions&, Backends& backends) {
@@ -354,19 +355,16 @@ TEST(PictureBands, ALargePictureGoesToTheGpuABandAtATime) {
       <rect y="2.3578" width="10" height="0.8"/><rect y="4.7133" width="10" height="2.2"/><rect y="7.9022" width="10"
       height="0.6444"/></svg>)");
   app.Load(R"([{"Canvas": {}, "children": [{"RectTransform": {"size": 900}, "Image": {"sprite": "stripes.svg"}}]}])");
+  const auto stripes = Assets::Load<Sprite>("stripes.svg");
   DrawList list;
   Ui::Draw(list);
   ASSERT_EQ(gpu->whole.width, 900);
   EXPECT_LE(gpu->largest, size_t{4} * 900 * 80) << "a band at a time";
   EXPECT_TRUE(list.batches.at(0).texture->TakePending().empty()) << "nothing is left waiting for the frame";
+  EXPECT_EQ(stripes->Decodes(), 1) << "one decoding for all the bands";
 
-  const Bitmap single = Assets::Load<Sprite>("stripes.svg")->Rasterise({900, 900});
-  ASSERT_EQ(single.pixels.size(), gpu->whole.pixels.size());
-  int worst = 0;
-  for (size_t i = 0; i < single.pixels.size(); ++i) {
-    worst = std::max(worst, std::abs(single.pixels[i] - gpu->whole.pixels[i]));
-  }
-  EXPECT_LE(worst, 2) << "the same picture";
+  const Bitmap single = stripes->Rasterise({900, 900});
+  EXPECT_TRUE(single.pixels == gpu->whole.pixels) << "the same picture";
 }
 
 // A glow has no edges to keep sharp: it is made at half the pixels it covers, and a zoom does not make it larger.
@@ -405,6 +403,47 @@ TEST_F(Widgets, AClosedScreensPicturesAreLetGoBeforeTheNextScreensAreMade) {
   const DrawList list = Drawn();
   ASSERT_EQ(list.batches.size(), 1u);
   EXPECT_TRUE(closing[0].expired() && closing[1].expired()) << "two such pictures are more than a screen holds";
+}
+
+// A screen under an opaque popup is not painted, but it shows again when the popup closes: its pictures are kept
+// meanwhile, up to a few screens' worth, and drawn again then rather than made anew. A larger one is let go, and so is
+// a screen that closes under the popup.
+TEST_F(Widgets, AScreenUnderAnOpaquePopupKeepsItsPicturesForWhenThePopupCloses) {
+  const auto play = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      app.Step();
+      Drawn();
+    }
+  };
+  for (const auto& [pictures, kept] : {std::pair(2, true), std::pair(7, false)}) {
+    std::string card;
+    for (int i = 0; i < pictures; ++i) {
+      const std::string name = fmt::format("card{}.svg", i);
+      app.WriteContent(name, R"(<svg viewBox="0 0 10 10"><rect width="10" height="10" fill="red"/></svg>)");
+      card +=
+          fmt::format(R"({}{{"RectTransform": {{"size": 1200}}, "Image": {{"sprite": "{}"}}}})", i ? "," : "", name);
+    }
+    Show(R"({"name": "card", "children": [)" + card + R"(]},
+            {"name": "popup", "active": false, "RectTransform": {"anchor": "window"}, "Image": {"color": "#1d1650"}})");
+    std::vector<std::weak_ptr<Texture>> drawn;
+    for (const DrawList::Batch& batch : Drawn().batches) drawn.push_back(batch.texture);
+    ASSERT_EQ(std::ssize(drawn), pictures);
+    const auto keptOnes = [&] { return std::ranges::count_if(drawn, [](const auto& t) { return !t.expired(); }); };
+
+    root->FindDescendant("popup")->SetActive(true);
+    play(40);
+    ASSERT_TRUE(Drawn().hidesWorld);
+    EXPECT_EQ(keptOnes(), kept ? pictures : 0) << pictures << " pictures under the popup";
+    root->FindDescendant("popup")->SetActive(false);
+    if (kept) EXPECT_EQ(Drawn().batches.at(0).texture, drawn[0].lock()) << "drawn again as it was";
+
+    root->FindDescendant("popup")->SetActive(true);
+    play(2);
+    root->FindDescendant("card")->SetActive(false);
+    play(1);
+    EXPECT_EQ(keptOnes(), 0) << "closed under the popup";
+    root->DestroyNow();
+  }
 }
 
 TEST_F(Widgets, PicturesOffScreenAreKeptUpToAScreensWorth) {

@@ -20,7 +20,10 @@
 #include "data/save/save_load_manager.h"
 #include "drive/autoplay.h"
 #include "drive/way_home.h"
+#include "engine/core/app_local.h"
 #include "engine/storage/preferences.h"
+#include "engine/ui/picture_cache.h"
+#include "framework/menus.h"
 #include "runner/track/track_manager.h"
 
 namespace {
@@ -31,6 +34,7 @@ using Steady = std::chrono::steady_clock;
 constexpr int kFramesPerMinute = 3600;
 constexpr std::string_view kFirstFrameOnly = "--first-frame-only";
 constexpr std::string_view kWriteWonSave = "--write-won-save", kWalkMenuRoad = "--walk-menu-road";
+constexpr std::string_view kTimeWalk = "--time-walk", kOnePiece = "one-piece";
 
 double MillisecondsSince(Steady::time_point start) {
   return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
@@ -93,8 +97,10 @@ class StampingClock : public VirtualClock {
  public:
   Steady::time_point frameStart;
   double threadStart = 0;
+  std::function<void(double)> onFrameEnd;  // given the main thread's processor time of the frame that ended
 
   void AwaitFrame(int rate) override {
+    if (onFrameEnd && threadStart > 0) onFrameEnd(ThreadMilliseconds() - threadStart);
     VirtualClock::AwaitFrame(rate);
     frameStart = Steady::now();
     threadStart = ThreadMilliseconds();
@@ -301,15 +307,103 @@ void WriteWonSave(const char* dataFolder) {
   Drive::GoHome(player);
 }
 
-// Drawn as a player's game draws, from the launch to the island and along the road.
-void WalkMenuRoad(const std::string& road, const char* dataFolder) {
+// Drawn as a player's game draws, from the launch to the island, and on from there. Large pictures are handed to the
+// GPU in one piece when asked, rather than a band at a time.
+void WalkFromTheIsland(const char* dataFolder, const std::function<void(Drive::Driver&, StampingClock&)>& road,
+                       bool onePiece = false) {
   const Uvro::CommandLine commandLine{.dataFolder = dataFolder};
-  Application application(commandLine.GameOptions(),
-                          Backends::Offscreen(commandLine.size, Uvro::CommandLine::ProgramCache()));
+  Backends backends = Backends::Offscreen(commandLine.size, Uvro::CommandLine::ProgramCache());
+  auto clock = std::make_unique<StampingClock>();
+  StampingClock& stamps = *clock;
+  backends.clock = std::move(clock);
+  Application application(commandLine.GameOptions(), std::move(backends));
+  if (onePiece) AppLocal<PictureCache>().SetBandPixels(std::numeric_limits<int>::max());
   Drive::Driver player;
   application.Start();
   Drive::GoHome(player);
-  player.Run(kMenuRoads.find(road)->second);
+  road(player, stamps);
+}
+
+void WalkMenuRoad(const std::string& road, const char* dataFolder) {
+  WalkFromTheIsland(dataFolder, [&](Drive::Driver& player, StampingClock&) { player.Run(kMenuRoads.at(road)); });
+}
+
+// Figures of a walk, one "name value" a line, in a file that the walking process writes for the one that measures.
+using Figures = std::map<std::string, double, std::less<>>;
+
+void WriteFigures(const Figures& figures, const std::string& file) {
+  std::ofstream out(file);
+  for (const auto& [name, value] : figures) out << name << ' ' << value << '\n';
+}
+
+Figures ReadFigures(const std::string& file) {
+  Figures figures;
+  std::ifstream in(file);
+  std::string name;
+  for (double value = 0; in >> name >> value;) figures[name] = value;
+  return figures;
+}
+
+// Of each screen, the main thread's time in the longest frame from the tap that opens it until it is shown, faded in,
+// and a moment after: the frame in which its pictures are made. The location map is timed as it comes back from the
+// forest's.
+Figures TimeScreens(Drive::Driver& player, StampingClock& clock) {
+  Figures figures;
+  const auto open = [&](const std::string& name, const std::string& button, const std::string& state) {
+    player.Wait(2);
+    double longest = 0;
+    clock.onFrameEnd = [&](double ms) { longest = std::max(longest, ms); };
+    player.Tap(button);
+    player.Until(state);
+    player.Wait(0.5);
+    clock.onFrameEnd = {};
+    figures[name + "_ms"] = longest;
+    figures["sum_ms"] += longest;
+  };
+  open("forest", "forest", "LEVEL_SELECT");
+  open("location_map", "backButton", "LOCATION_VIEW");
+  open("coastline", "coastline", "LEVEL_SELECT");
+  player.Run("tap backButton \n until LOCATION_VIEW");
+  open("city", "city", "LEVEL_SELECT");
+  player.Run("tap backButton \n until LOCATION_VIEW");
+  open("shop", "shopButton", "NEW_SHOP");
+  return figures;
+}
+
+// The road through the menus as far as a level's score card, which comes under a loot egg: the main thread's time in
+// the longest frame while the egg's popup comes in over the card, and in that from the tap that closes it until two
+// seconds after, as it fades out and the card shows again.
+Figures TimePopup(Drive::Driver& player, StampingClock& clock) {
+  const std::string& road = kMenuRoads.at("menus");
+  player.Run(road.substr(0, road.find("until GAME_OVER")));
+  Figures figures;
+  const auto longestWhile = [&](const std::string& name, const std::function<bool()>& counts, std::string_view script) {
+    clock.onFrameEnd = [&](double ms) {
+      if (counts()) figures[name] = std::max(figures[name], ms);
+    };
+    player.Run(script);
+    clock.onFrameEnd = {};
+  };
+  const auto coming = [] {
+    const auto menus = DravelEngine::MenusController::Instance();
+    return menus && menus->IsSubstateActive("LOOT_BOX") && !Drive::Driver::IsIn("LOOT_BOX");
+  };
+  longestWhile("popup_opens_ms", coming, "until LOOT_BOX 90");
+  player.Run("wait 1 \n tap openButton \n wait 3 \n until LOOT_BOX");
+  longestWhile(
+      "popup_closes_ms", [] { return Drive::Driver::State() == "GAME_OVER"; }, "tap continueButton \n wait 2");
+  if (!figures.contains("popup_opens_ms") || Drive::Driver::IsIn("LOOT_BOX")) {
+    throw Drive::DriveError("the popup was not seen to come and go");
+  }
+  return figures;
+}
+
+// Writes a save with every level won into a new folder, and walks from it in a process of its own, so that what the
+// walk measures is its own: the failure, if there is one.
+std::string WalkFromAWonSave(const ScratchFolder& folder, std::vector<std::string> walk, rusage& usage) {
+  if (std::string failure = Spawn({std::string(kWriteWonSave), folder.path}, &usage); !failure.empty()) return failure;
+  walk.push_back(folder.path);
+  return Spawn(std::move(walk), &usage);
 }
 
 // The resident peak of a road through the menus, in a process of its own, so that the peak is the road's alone.
@@ -317,15 +411,54 @@ void MenuRoad(benchmark::State& state, const std::string& road) {
   for (auto _ : state) {
     ScratchFolder folder;
     rusage usage{};
-    std::string failure = Spawn({std::string(kWriteWonSave), folder.path}, &usage);
-    if (failure.empty()) failure = Spawn({std::string(kWalkMenuRoad), road, folder.path}, &usage);
+    const std::string failure = WalkFromAWonSave(folder, {std::string(kWalkMenuRoad), road}, usage);
     if (!failure.empty()) state.SkipWithError(failure.c_str());
     state.counters["process_peak_MB"] = static_cast<double>(usage.ru_maxrss) * 1024 / 1e6;
   }
 }
 
+// Timed walks from a save with every level won. `screens` opens each map and the shop; with `one-piece` their
+// pictures go to the GPU whole. `popup` is the score card under the loot egg.
+void TimedWalk(benchmark::State& state, const std::string& walk, bool onePiece) {
+  for (auto _ : state) {
+    ScratchFolder folder;
+    rusage usage{};
+    const std::string pieces(onePiece ? kOnePiece : "banded");
+    const std::string failure = WalkFromAWonSave(folder, {std::string(kTimeWalk), walk, pieces}, usage);
+    if (!failure.empty()) state.SkipWithError(failure.c_str());
+    for (const auto& [name, value] : ReadFigures(folder.path + "/figures")) state.counters[name] = value;
+  }
+}
+
+void TimeWalk(const std::string& walk, bool onePiece, const char* dataFolder) {
+  Figures figures;
+  WalkFromTheIsland(
+      dataFolder,
+      [&](Drive::Driver& player, StampingClock& clock) {
+        figures = walk == "popup" ? TimePopup(player, clock) : TimeScreens(player, clock);
+      },
+      onePiece);
+  WriteFigures(figures, std::string(dataFolder) + "/figures");
+}
+
+// The forest's map, the largest picture, made at the size at which its screen first drew it at 540 x 960: a band at a
+// time, or whole.
+void MapPicture(benchmark::State& state, bool onePiece) {
+  ScratchFolder folder;
+  const Uvro::CommandLine commandLine{.dataFolder = folder.path};
+  Application application(commandLine.GameOptions(), Backends::Null(commandLine.size));
+  const auto map = Assets::Load<Sprite>("art/maps/forest.svg");
+  for (auto _ : state) {
+    PictureCache cache;
+    if (onePiece) cache.SetBandPixels(std::numeric_limits<int>::max());
+    benchmark::DoNotOptimize(cache.Picture(*map, {1112, 780}));
+  }
+}
+
 void Once(benchmark::internal::Benchmark* entry) { entry->Iterations(1)->Unit(benchmark::kSecond); }
 
+BENCHMARK_CAPTURE(MapPicture, in_bands, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MapPicture, in_one_piece, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Frame, forest, "forest")->Apply(Once);
 BENCHMARK_CAPTURE(Frame, coastline, "coastline")->Apply(Once);
@@ -337,6 +470,9 @@ BENCHMARK(GrowthOverMinutes)->Apply(Once);
 BENCHMARK_CAPTURE(MenuRoad, island, "island")->Apply(Once);
 BENCHMARK_CAPTURE(MenuRoad, outfit, "outfit")->Apply(Once);
 BENCHMARK_CAPTURE(MenuRoad, menus, "menus")->Apply(Once);
+BENCHMARK_CAPTURE(TimedWalk, screens, "screens", false)->Apply(Once);
+BENCHMARK_CAPTURE(TimedWalk, screens_in_one_piece, "screens", true)->Apply(Once);
+BENCHMARK_CAPTURE(TimedWalk, popup, "popup", false)->Apply(Once);
 
 }  // namespace
 
@@ -345,6 +481,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && argv[1] == kFirstFrameOnly) DrawFirstFrame(argv[2]);
     if (argc == 3 && argv[1] == kWriteWonSave) return WriteWonSave(argv[2]), 0;
     if (argc == 4 && argv[1] == kWalkMenuRoad && kMenuRoads.contains(argv[2])) return WalkMenuRoad(argv[2], argv[3]), 0;
+    if (argc == 5 && argv[1] == kTimeWalk) return TimeWalk(argv[2], argv[3] == kOnePiece, argv[4]), 0;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     benchmark::RunSpecifiedBenchmarks();

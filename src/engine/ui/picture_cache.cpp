@@ -11,12 +11,15 @@ namespace {
 
 constexpr int kFirstAtlasSide = 1024, kLargestSide = 4096;
 constexpr int kLargestInAtlas = 200;
-constexpr int kBandPixels = 64 << 10;       // of a large picture, made at once
 constexpr int kFramesBetweenAtlases = 120;  // one that fills sooner was too small
 constexpr int kFramesBetweenReadings = 60;  // of a file that could not be read, while its picture is shown
 // Large pictures that are off screen are kept up to about one screen's worth of pixels: enough to come back to the
 // screen just left, not so much that the menus seen on the way stay resident through a run.
 constexpr float kSpareScreens = 1;
+// A screen under an opaque cover, such as a score card under a popup, shows again when the cover goes: its pictures
+// are kept up to a few screens' worth, beside the spare, so that the frame in which the cover goes does not make them
+// all again. They were all held in the frame in which the cover came, which was drawn over them.
+constexpr float kCoveredScreens = 4;
 constexpr Rect kWhole{Vec2(0), Vec2(1)};
 
 bool IsOpaque(const Bitmap& bitmap) {
@@ -151,8 +154,8 @@ std::optional<PictureCache::Raster> PictureCache::MakeRaster(const Sprite& sprit
     return raster;
   }
 
-  // A picture of its own is made a band of rows at a time, each handed to the GPU at once: memory holds it once, and
-  // not also a whole copy of its pixels, nor that copy's until the frame is drawn.
+  // A picture of its own is handed to the GPU a band of rows at a time: memory holds it once, beside the decoder's
+  // pixels while it is made, and not also a whole copy of its pixels, nor that copy's until the frame is drawn.
   std::shared_ptr<Texture> texture;
   bool opaque = true;
   if (!sprite.IsVector()) {
@@ -163,18 +166,14 @@ std::optional<PictureCache::Raster> PictureCache::MakeRaster(const Sprite& sprit
     Graphics::Upload(*texture);
   } else {
     texture = std::make_shared<Texture>(size);
-    const int rows = std::max(kBandPixels / size.x, 16);
-    for (int top = 0; top < size.y; top += rows) {
-      const int height = std::min(rows, size.y - top);
-      const float from = static_cast<float>(top) / static_cast<float>(size.y);
-      const float to = static_cast<float>(top + height) / static_cast<float>(size.y);
-      const Rect band{{part.min.x, Lerp(part.min.y, part.max.y, from)}, {part.max.x, Lerp(part.min.y, part.max.y, to)}};
-      Bitmap bitmap = sprite.RasterisePart(band, {size.x, height});
-      if (sprite.FileChanged() && hasEarlier) return std::nullopt;
-      opaque = opaque && IsOpaque(bitmap);
-      texture->Write({0, top}, std::move(bitmap));
+    const int rows = std::min(std::max(bandPixels_ / size.x, 16), size.y);
+    sprite.RasteriseInBands(part, size, rows, [&](int top, Bitmap band) {
+      if (sprite.FileChanged() && hasEarlier) return;
+      opaque = opaque && IsOpaque(band);
+      texture->Write({0, top}, std::move(band));
       Graphics::Upload(*texture);
-    }
+    });
+    if (sprite.FileChanged() && hasEarlier) return std::nullopt;
   }
   if (part == kWhole) sprite.NoteOpaque(opaque);
   const Rect uv{-part.min / part.Size(), (1.0f - part.min) / part.Size()};
@@ -257,16 +256,41 @@ Region PictureCache::Picture(const Sprite& sprite, Vec2 pixels, const Rect& need
   return best->region;
 }
 
-void PictureCache::Trim(const std::unordered_set<const Sprite*>& shown) {
-  SparingKept([&] { TrimIdle(shown); });
+// Those of a covered screen are kept, the latest drawn first, up to a few screens' worth: all that a frame drew, or
+// none of it, so that a screen comes back whole or is made anew.
+int64_t PictureCache::CoveredKeptAfter(const std::unordered_set<const Sprite*>& shown,
+                                       const std::unordered_set<const Sprite*>& covered) const {
+  std::vector<std::pair<int64_t, float>> coveredOnes;  // last use, bytes
+  for (const auto& [sprite, rasters] : pictures_) {
+    if (shown.contains(sprite) || !covered.contains(sprite)) continue;
+    for (const Raster& r : rasters.sizes) {
+      if (!r.inAtlas) coveredOnes.emplace_back(r.usedInFrame, r.region.pixels.x * r.region.pixels.y * 4);
+    }
+  }
+  std::ranges::sort(coveredOnes, std::greater());
+  const Vec2 screen(Screen::Size());
+  float kept = 0;
+  for (const auto& [frame, bytes] : coveredOnes) {
+    if ((kept += bytes) > kCoveredScreens * screen.x * screen.y * 4) return frame;
+  }
+  return -1;
 }
 
-void PictureCache::TrimIdle(const std::unordered_set<const Sprite*>& shown) {
+void PictureCache::Trim(const std::unordered_set<const Sprite*>& shown,
+                        const std::unordered_set<const Sprite*>& covered) {
+  SparingKept([&] { TrimIdle(shown, covered); });
+}
+
+void PictureCache::TrimIdle(const std::unordered_set<const Sprite*>& shown,
+                            const std::unordered_set<const Sprite*>& covered) {
   const bool periodic = Time::FrameCount() % 30 == 0;
   if (periodic) std::erase_if(pictures_, [](const auto& entry) { return !entry.second.sprite; });
+  const int64_t coveredKeptAfter = CoveredKeptAfter(shown, covered);
 
-  // Idle: not drawn in the last frame, which is looked for only now and then, or of a picture that is not shown now.
+  // Idle: not drawn in the last frame, which is looked for only now and then, or of a picture that is not shown now,
+  // unless it is covered and kept.
   const auto idle = [&](const Sprite* sprite, const Raster& r) {
+    if (!shown.contains(sprite) && covered.contains(sprite) && r.usedInFrame > coveredKeptAfter) return false;
     return !r.inAtlas && ((periodic && r.usedInFrame < Time::FrameCount() - 1) || !shown.contains(sprite));
   };
   std::vector<std::pair<int64_t, float>> idleOnes;  // last use, bytes

@@ -30,10 +30,14 @@ class PictureCache {
   const Region& Stamp(uint64_t key, const std::function<Bitmap(Vec2& offset)>& make);
   // For drawing at that many pixels. Only `needed` (fractions from the top left) is sure to be there.
   Region Picture(const Sprite& sprite, Vec2 pixels, const Rect& needed = {Vec2(0), Vec2(1)});
-  // Once a frame, before drawing, with the pictures that the shown widgets hold. Of the others, those of a screen just
-  // closed, no more than one screen's worth is kept, at once rather than at the next periodic trim, so that the next
-  // screen's pictures are not made while all of them are still held.
-  void Trim(const std::unordered_set<const Sprite*>& shown);
+  // Once a frame, before drawing, with the pictures that the shown widgets hold, and those that widgets hidden under
+  // an opaque cover hold. Of the others, those of a screen just closed, no more than one screen's worth is kept, at
+  // once rather than at the next periodic trim, so that the next screen's pictures are not made while all of them are
+  // still held. Of the covered ones, a few screens' worth is kept besides.
+  void Trim(const std::unordered_set<const Sprite*>& shown, const std::unordered_set<const Sprite*>& covered);
+  // How many of a large picture's pixels go to the GPU at once. Benchmarks set it beyond the largest picture, to
+  // compare with pictures handed over in one piece.
+  void SetBandPixels(int pixels) { bandPixels_ = pixels; }
 
  private:
   struct Raster {
@@ -58,8 +62,12 @@ class PictureCache {
   Raster& Earlier(Rasters& rasters, Vec2 pixels, const Rect& needed);
   void SparingKept(const std::function<void()>& letGo);
   void MoveOutOfAtlas(Raster& raster);
-  void TrimIdle(const std::unordered_set<const Sprite*>& shown);
+  void TrimIdle(const std::unordered_set<const Sprite*>& shown, const std::unordered_set<const Sprite*>& covered);
+  // Rasters of covered pictures last drawn after that frame are kept.
+  int64_t CoveredKeptAfter(const std::unordered_set<const Sprite*>& shown,
+                           const std::unordered_set<const Sprite*>& covered) const;
 
+  int bandPixels_ = 64 << 10;
   std::shared_ptr<Texture> atlas_;
   int64_t atlasFrame_ = 0;
   struct Shelf {

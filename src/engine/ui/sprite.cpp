@@ -17,26 +17,34 @@ constexpr int kLongestSide = 8192;
 
 SDL_RWops* Open(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
 
-// A picture that the decoder gives in our byte order (an SVG one always) is not copied into that order first: at the
-// size of a backdrop, that copy is several megabytes at the moment when memory is highest.
-Bitmap Decode(const std::string& bytes, const char* type = nullptr) {
+// The decoder's pixels, in our byte order; none when they cannot be decoded. One that the decoder gives in that order
+// (an SVG one always) is not converted first: at the size of a backdrop, that copy is several megabytes at the moment
+// when memory is highest.
+Surface DecodeSurface(const std::string& bytes, const char* type = nullptr) {
   Surface surface(IMG_LoadTyped_RW(Open(bytes), 1, type), SDL_FreeSurface);
-  if (!surface) return {};
-  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+  if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
     surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!surface) return {};
   }
+  return surface;
+}
 
-  Bitmap bitmap(surface->w, surface->h);
+// Those rows of the decoder's pixels, premultiplied.
+Bitmap Premultiplied(const SDL_Surface& surface, int top, int height) {
+  Bitmap bitmap(surface.w, height);
   uint8_t* to = bitmap.pixels.data();
-  for (int y = 0; y < bitmap.height; ++y) {
-    const uint8_t* from = static_cast<const uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch;
+  for (int y = top; y < top + height; ++y) {
+    const uint8_t* from = static_cast<const uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch;
     for (int x = 0; x < bitmap.width; ++x, from += 4, to += 4) {
       for (int c = 0; c < 3; ++c) to[c] = static_cast<uint8_t>((from[c] * from[3] + 127) / 255);
       to[3] = from[3];
     }
   }
   return bitmap;
+}
+
+Bitmap Decode(const std::string& bytes, const char* type = nullptr) {
+  const Surface surface = DecodeSurface(bytes, type);
+  return surface ? Premultiplied(*surface, 0, surface->h) : Bitmap();
 }
 
 // Each new pixel is the mean of those it covers.
@@ -217,21 +225,37 @@ Bitmap Sprite::Rasterise(Int2 box) const {
   if (IsVector()) return RasterisePart({Vec2(0), Vec2(1)}, size);
   const auto bytes = Bytes();
   if (!bytes) return Bitmap(size.x, size.y);
+  ++decodes_;
   Bitmap whole = Decode(*bytes);
   if (whole.pixels.empty()) return Bitmap(size.x, size.y);
   return size == Int2(whole.width, whole.height) ? whole : Resample(whole, size);
 }
 
 Bitmap Sprite::RasterisePart(const Rect& part, Int2 pixels) const {
-  auto bytes = Bytes();
-  if (!bytes) return Bitmap(pixels.x, pixels.y);
-  const Vec2 corner = viewBox_.min + part.min * viewBox_.Size(), extent = part.Size() * viewBox_.Size();
-  // These attributes follow the file's own, and so override them.
-  std::string framed = std::move(*bytes);
-  framed.insert(tagEnd_, fmt::format(R"( width="{}" height="{}" viewBox="{} {} {} {}" preserveAspectRatio="none")",
-                                     pixels.x, pixels.y, corner.x, corner.y, extent.x, extent.y));
-  Bitmap bitmap = Decode(framed, "SVG");
-  return bitmap.pixels.empty() ? Bitmap(pixels.x, pixels.y) : bitmap;
+  Bitmap whole;
+  RasteriseInBands(part, pixels, pixels.y, [&](int, Bitmap band) { whole = std::move(band); });
+  return whole;
+}
+
+// The file is read and decoded once, however many bands are asked for: the decoder has no way to keep a document and
+// draw a part of it later, and decoding it again for each band costs far more than the one raster.
+void Sprite::RasteriseInBands(const Rect& part, Int2 pixels, int rows,
+                              const std::function<void(int top, Bitmap band)>& take) const {
+  Surface surface(nullptr, SDL_FreeSurface);
+  if (auto bytes = Bytes()) {
+    const Vec2 corner = viewBox_.min + part.min * viewBox_.Size(), extent = part.Size() * viewBox_.Size();
+    // These attributes follow the file's own, and so override them.
+    std::string framed = std::move(*bytes);
+    framed.insert(tagEnd_, fmt::format(R"( width="{}" height="{}" viewBox="{} {} {} {}" preserveAspectRatio="none")",
+                                       pixels.x, pixels.y, corner.x, corner.y, extent.x, extent.y));
+    ++decodes_;
+    surface = DecodeSurface(framed, "SVG");
+    if (surface && (surface->w != pixels.x || surface->h != pixels.y)) surface.reset();
+  }
+  for (int top = 0; top < pixels.y; top += rows) {
+    const int height = std::min(rows, pixels.y - top);
+    take(top, surface ? Premultiplied(*surface, top, height) : Bitmap(pixels.x, height));
+  }
 }
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +27,12 @@ class Sprite : public Asset {
   Bitmap Rasterise(Int2 box) const;
   bool IsVector() const { return tagEnd_ > 0; }
   Bitmap RasterisePart(const Rect& part, Int2 pixels) const;  // of a vector picture, in fractions from its top left
-  bool FileChanged() const { return fileChanged_; }           // found unusable when last read
+  // The same raster, handed on a band of that many rows at a time, top first: beside the decoder's pixels of the whole
+  // raster, which go once the last band is handed on, memory holds one band.
+  void RasteriseInBands(const Rect& part, Int2 pixels, int rows,
+                        const std::function<void(int top, Bitmap band)>& take) const;
+  int Decodes() const { return decodes_; }           // how often its file has been decoded into pixels
+  bool FileChanged() const { return fileChanged_; }  // found unusable when last read
 
   // Whether a whole raster of it hides what lies behind, once one has been made. It is the same at any size.
   std::optional<bool> KnownOpaque() const { return knownOpaque_; }
@@ -48,6 +54,7 @@ class Sprite : public Asset {
   mutable Rect viewBox_;       // these two follow the file, when it is replaced
   mutable size_t tagEnd_ = 0;  // of an SVG file: where its opening tag ends
   mutable std::optional<bool> knownOpaque_;
+  mutable int decodes_ = 0;
   std::shared_ptr<Texture> texture_;
   bool opaque_ = false;
 };

@@ -203,19 +203,20 @@ bool HidesWhatIsBelow(const ShownWidget& widget) {
 
 }  // namespace
 
-// What a window-filling backdrop hides is not painted: its pictures would be made and kept for nothing.
+// What a window-filling backdrop hides is not painted: its pictures would be made for nothing. Those it covers that are
+// already made are kept for when it goes.
 void Ui::Draw(DrawList& list) {
   Painter painter(list);
   const std::vector<ShownWidget> shown = ShownWidgets(Purpose::Draw);
   const auto hiding = std::ranges::find_if(shown.rbegin(), shown.rend(), HidesWhatIsBelow);
   const auto below = hiding == shown.rend() ? 0 : shown.rend() - hiding - 1;
-  std::unordered_set<const Sprite*> pictures;
-  for (const ShownWidget& widget : shown | std::views::drop(below)) {
-    for (const Graphic* graphic : widget.parts.graphics) {
-      if (graphic) graphic->AddPictures(pictures);
+  std::unordered_set<const Sprite*> pictures, covered;
+  for (ptrdiff_t at = 0; at < std::ssize(shown); ++at) {
+    for (const Graphic* graphic : shown[at].parts.graphics) {
+      if (graphic) graphic->AddPictures(at < below ? covered : pictures);
     }
   }
-  painter.Cache().Trim(pictures);
+  painter.Cache().Trim(pictures, covered);
   for (const ShownWidget& widget : shown | std::views::drop(below)) {
     if (!widget.parts.graphics[0]) continue;
     constexpr float kOverhang = 40;  // units: shadows and outlines
