@@ -123,13 +123,33 @@ TEST_F(CTATest, ANewerListIsCachedAndOnlyItsWebPicturesAreFetched) {
 
 TEST_F(CTATest, ALongListOfUnusablePicturesLogsAFewLinesAndHowManyMore) {
   std::string list = R"({"version": 2, "ctaItems": [)";
-  for (int i = 0; i < 1000; ++i) list += fmt::format(R"({}{{"ctaSpriteURL": "nowhere{}"}})", i ? "," : "", i);
+  for (int i = 0; i < 100; ++i) list += fmt::format(R"({}{{"ctaSpriteURL": "nowhere{}"}})", i ? "," : "", i);
   bool finished = false;
   Manager().RefreshConfig(list + "]}", [&] { finished = true; });
   ASSERT_TRUE(app.RunUntil([&] { return finished; }));
   EXPECT_EQ(app.log.Count("Not the web address of a picture: nowhere"), 5);
   EXPECT_EQ(app.log.Count("Not the web address of a picture: nowhere4"), 1);
-  EXPECT_EQ(app.log.Count("995 more lines about call-to-action pictures are left out of the log"), 1);
+  EXPECT_EQ(app.log.Count("95 more lines about call-to-action pictures are left out of the log"), 1);
+}
+
+// A popup shows one item at the end of a level, with a sentence and a button's label: an item whose text is longer than
+// any such is refused, and those after the first hundred are left out, before the list is kept.
+TEST_F(CTATest, AListIsHeldToWhatThePopupCanShow) {
+  std::string list = R"({"version": 3, "ctaItems": [)";
+  for (int i = 0; i < 150; ++i) {
+    const std::string description(i == 1 ? 1001 : i == 2 ? 1000 : 1, 'd'), label(i == 4 ? 1001 : 1, 'l');
+    list += fmt::format(R"({}{{"ctaDescription": "{}", "ctaLinkText": "{}", "ctaLink": "https://example.org/{}"}})",
+                        i ? "," : "", description, label, i);
+  }
+  Manager().RefreshConfig(list + "]}", {});
+  ASSERT_EQ(Manager().GetCTAItems().size(), 98u);
+  EXPECT_EQ(Manager().GetCTAItems()[1].ctaDescription.size(), 1000u) << "as long as a text can be";
+  EXPECT_EQ(Manager().GetCTAItems()[97].ctaLink, "https://example.org/99");
+  EXPECT_EQ(app.log.Count("2 of the 150 call-to-action items are refused: a text is longer than 1000 bytes"), 1);
+  EXPECT_EQ(app.log.Count("50 call-to-action items after the first 100 are left out"), 1);
+  const Json cached = Json::parse(Preferences::GetString("DOWNLOADED_CTA_CONFIG_KEY"));
+  ASSERT_EQ(cached["ctaItems"].size(), 98u);
+  EXPECT_EQ(cached["ctaItems"][97]["ctaLink"], "https://example.org/99");
 }
 
 TEST_F(CTATest, APicturesFileNameStaysInItsFolder) {

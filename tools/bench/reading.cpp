@@ -187,12 +187,28 @@ void CallToActionAddressOfEscapes(benchmark::State& state) {
   state.counters["name_ms"] = nameSeconds * 1e3 / static_cast<double>(state.iterations());
 }
 
+// Title data "ctaConfiguration" of `bytes`: half of it members that the game does not know, before the list, and half
+// an item list, one of whose items has an address too long to keep, so that the list is written again without it.
+void CallToActionListOfManyMembers(benchmark::State& state) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  std::string title = R"({"version": 7)";
+  for (int i = 0; title.size() < bytes / 2; ++i) title += fmt::format(R"(,"m{}":0)", i);
+  title += R"(,"ctaItems":[{"ctaSpriteURL":"https://example.org/)" + std::string(4096, 'a') + R"("})";
+  while (title.size() < bytes) title += ",{}";
+  title += "]}";
+  size_t kept = 0;
+  for (auto _ : state) kept = Uvro::DownloadedCTAItems::FromJson(title).ctaItems.size();
+  state.counters["title_bytes"] = static_cast<double>(title.size());
+  state.counters["items_kept"] = static_cast<double>(kept);
+}
+
 BENCHMARK(ErrorReplyOfLineBreaks)
     ->Arg(400'000)
     ->Arg(800'000)
     ->Arg(4'190'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(CallToActionListOfManyMembers)->Apply(Sizes);
 BENCHMARK(CallToActionAddressOfEscapes)
     ->Arg(400'000)
     ->Arg(800'000)
@@ -214,7 +230,7 @@ void OldSaveFileOfALongName(benchmark::State& state) {
   std::string name;
   while (name.size() + 6 <= bytes) name += "Racoon";
   std::string file(4, '\0');
-  file[0] = 10;  // the version
+  file[0] = 10;                                                // the version
   file += std::string(4, '\0') + "\1" + std::string(3, '\0');  // feathers, and one character
   CountedText::Append(file, name);
   file += std::string(64, '\0');  // the rest of the record, all empty
@@ -250,8 +266,8 @@ void StandInDataOfManyKeys(benchmark::State& state) {
   const std::filesystem::path file = folder.path / "title.sqlite";
   std::string ticket, player;
   const auto ask = [&ticket](Clients::Local::Title& title, const std::string& path, const Json& body) {
-    const WebRequest request = Clients::JsonPost(std::string(Clients::kStandInAddress) + path, body,
-                                                 {{"X-Authorization", ticket}});
+    const WebRequest request =
+        Clients::JsonPost(std::string(Clients::kStandInAddress) + path, body, {{"X-Authorization", ticket}});
     return title.Answer(path, request).body;
   };
   const Json login = {{"TitleId", "T"}, {"AndroidDeviceId", "a device"}, {"CreateAccount", true}};
@@ -261,9 +277,10 @@ void StandInDataOfManyKeys(benchmark::State& state) {
   }
   {
     Clients::Local::Database database(file, "SELECT 1;");
-    database.Run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                 "INSERT INTO user_data SELECT ?, printf('key%07d', i), printf('value%07d', i) FROM n",
-                 {keys, player});
+    database.Run(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO user_data SELECT ?, printf('key%07d', i), printf('value%07d', i) FROM n",
+        {keys, player});
   }
   Clients::Local::Title title(file, {});
   ticket = Data::Parse(ask(title, "/Client/LoginWithAndroidDeviceID", login), "login")["data"]["SessionTicket"].Text();

@@ -41,6 +41,10 @@ bool HasOverlongAddress(const CTAItem& item) {
       [](const std::string* address) { return address->size() > DownloadedCTAItems::kMaxAddressLength; });
 }
 
+bool HasOverlongText(const CTAItem& item) {
+  return std::max(item.ctaDescription.size(), item.ctaLinkText.size()) > DownloadedCTAItems::kMaxTextLength;
+}
+
 // A name, a dot, and three or four letters, digits or underscores.
 bool LooksLikeFileName(std::string_view text) {
   const size_t dot = text.rfind('.');
@@ -101,21 +105,39 @@ DownloadedCTAItems DownloadedCTAItems::FromJson(std::string_view text) {
   DownloadedCTAItems list;
   if (data["version"]) list.version = data["version"].Int();
   std::vector<bool> refused;
+  size_t overlongAddresses = 0, overlongTexts = 0, leftOut = 0;
   for (const Data& read : data["ctaItems"].Items()) {
+    if (refused.size() >= kMaxItems) {
+      refused.push_back(true);
+      ++leftOut;
+      continue;
+    }
     CTAItem item;
     ReadKnownFields(Fields::Of(item), read);
-    refused.push_back(HasOverlongAddress(item));
+    const bool address = HasOverlongAddress(item), text = !address && HasOverlongText(item);
+    overlongAddresses += address;
+    overlongTexts += text;
+    refused.push_back(address || text);
     if (!refused.back()) list.ctaItems.push_back(std::move(item));
   }
-  if (const auto count = std::ranges::count(refused, true)) {
-    Log::Warning("{} of the {} call-to-action items are refused: an address is longer than {} bytes", count,
+  if (overlongAddresses) {
+    Log::Warning("{} of the {} call-to-action items are refused: an address is longer than {} bytes", overlongAddresses,
                  refused.size(), kMaxAddressLength);
+  }
+  if (overlongTexts) {
+    Log::Warning("{} of the {} call-to-action items are refused: a text is longer than {} bytes", overlongTexts,
+                 refused.size(), kMaxTextLength);
+  }
+  if (leftOut) Log::Warning("{} call-to-action items after the first {} are left out", leftOut, kMaxItems);
+  if (overlongAddresses || overlongTexts || leftOut) {
+    // The list is found once: a record's members are looked up by a search, and the record may be wide.
     Json kept = data.Raw();
-    Json items = Json::array();
+    auto& items = kept.at("ctaItems").get_ref<Json::array_t&>();
+    size_t to = 0;
     for (size_t i = 0; i < refused.size(); ++i) {
-      if (!refused[i]) items.push_back(std::move(kept["ctaItems"][i]));
+      if (!refused[i] && to++ != i) items[to - 1] = std::move(items[i]);
     }
-    kept["ctaItems"] = std::move(items);
+    items.resize(to);
     list.withoutRefused = kept.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
   return list;

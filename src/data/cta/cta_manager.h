@@ -13,10 +13,14 @@ namespace Uvro {
 struct DownloadedCTAItems {
   // Longer than any real address: an item with a longer picture address or link is refused, with one warning a list.
   static constexpr size_t kMaxAddressLength = 2048;
+  // Far more than a popup's sentence or a button's label: an item with a longer description or link text is refused.
+  static constexpr size_t kMaxTextLength = 1000;
+  // Far more than are ever shown, one at the end of a level: those after the first so many are left out.
+  static constexpr size_t kMaxItems = 100;
 
   int version = 0;
   std::vector<CTAItem> ctaItems;
-  std::optional<std::string> withoutRefused;  // when an item was refused: the text without it, which is kept instead
+  std::optional<std::string> withoutRefused;  // when an item was refused or left out: the text without it, kept instead
 
   static DownloadedCTAItems FromJson(std::string_view text);  // throws ContentError
 };
