@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -7,8 +8,10 @@
 #include "data/resources_board.h"
 #include "data/save/save_load_manager.h"
 #include "engine/core/app_local.h"
+#include "engine/core/utf8.h"
 #include "engine/net/web.h"
 #include "engine/storage/preferences.h"
+#include "engine/ui/ui.h"
 #include "services/cloud/playfab_manager.h"
 #include "shell/menus_controller.h"
 #include "support/game_app.h"
@@ -104,6 +107,25 @@ TEST_F(Reinstall, ComingOnlineAndBuyingLosesNothingOfTheCloudCopy) {
   EXPECT_TRUE(Save().GetHasInventoryItem(Skin("midnight")));
   EXPECT_EQ(Save().GetPowerupAmount(OneUp), 7);
   EXPECT_EQ(CloudCopy().feathers, 4321);
+}
+
+// An older version stored a display name from a reply whole, however long. Offline, the settings show the stored one,
+// held to the service's limit as a reply's is.
+TEST_F(Reinstall, OfflineTheSettingsShowAStoredNameAsLongAsTheServiceAllows) {
+  std::string huge;
+  while (huge.size() < (1 << 20)) huge += "é🐦";
+  Preferences::SetString("DISPLAY_NAME", huge);
+  startOffline = true;
+  for (const char* offline :
+       {"Only http and https addresses can be reached", "FetchComplete was unsuccessful", "All 3 attempts failed"}) {
+    game.log.AllowError(offline);
+  }
+  game.Relaunch();
+  ReachTheMap();
+  ASSERT_FALSE(Cloud().IsLoggedInToPlayFab);
+  game.Play("tap openSettingsButton \n wait 0.5");
+  const std::string shown = "PLAYER ID: " + Utf8::ToUpper(std::string(Utf8::Prefix(huge, 25)));
+  EXPECT_THAT(Ui::VisibleTexts(), testing::Contains(shown));
 }
 
 // The same player, with the cloud back end behind a listener of this machine: what it receives is what the game sent.

@@ -1,5 +1,6 @@
 #include "menus/overlays/settings.h"
 
+#include "clients/playfab.h"
 #include "data/constants.h"
 #include "data/save/player_data.h"
 #include "engine/audio/audio.h"
@@ -63,8 +64,11 @@ void SettingsState::OnEnter() {
 }
 
 void SettingsState::ShowPlayerId() {
-  const std::string name = Helpers::InternetAvailable() ? PlayFabManager::Instance->DisplayName
-                                                        : Preferences::GetString(Constants::DisplayName, "PLAYER");
+  // The stored name is held to the service's limit, as a reply's is: an older version stored a reply's whole.
+  const std::string stored = Preferences::GetString(Constants::DisplayName, "PLAYER");
+  const std::string name = Helpers::InternetAvailable()
+                               ? PlayFabManager::Instance->DisplayName
+                               : std::string(Utf8::Prefix(stored, Clients::PlayFab::kMaxDisplayNameLength));
   if (!name.empty()) _settingsSc->playerIDText->text = "PLAYER ID: " + Utf8::ToUpper(name);
 }
 
