@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <functional>
+#include <tuple>
 
 #include "data/powerups/powerups.h"
 #include "data/save/player_data.h"
@@ -70,6 +72,42 @@ TEST_F(SaveSlotTest, ABatchedChangeLastsOnlyIfWrittenBeforeTheNextReload) {
   EXPECT_EQ(Slot().GetPowerUpLevel(OneUp, false), 1);
   Slot().SetUpToDateSave(false);
   EXPECT_EQ(Slot().GetFeathers(), 100);
+}
+
+// A slot may be megabytes, and a screen asks for it once for each item it shows: a getter must not copy the stored
+// text to learn that it is still what was written. Any other change of it is read, once.
+TEST_F(SaveSlotTest, GettersReadTheStoredSlotOnlyAfterAnotherChangeOfIt) {
+  const std::string file = (app.DataFolder() / "preferences.json").string();
+  const auto storeNine = [] { Preferences::SetString(SaveLoadManager::kSlotKey, R"({"feathers":9})"); };
+  const std::tuple<const char*, std::function<void()>, int> writers[] = {
+      {"another text", storeNine, 9},
+      {"a deletion", [] { Preferences::DeleteKey(SaveLoadManager::kSlotKey); }, 0},
+      {"a clearing", [] { Preferences::DeleteAll(); }, 0},
+      {"the file read again",
+       [&] {
+         storeNine();
+         ASSERT_TRUE(Preferences::Save());
+         Slot().SetFeatherAmount(5);
+         Preferences::Open(file);
+       },
+       9},
+  };
+  for (const auto& [name, write, feathers] : writers) {
+    Slot().SetFeatherAmount(5);
+    const int session = Slot().GetCurrentSessionNumber();
+    const int64_t copies = Preferences::StringsHandedOut();
+    for (int call = 0; call < 100; ++call) {
+      EXPECT_EQ(Slot().GetFeathers(), 5);
+      EXPECT_FALSE(Slot().GetGrabbedPowerup(OneUp));
+      EXPECT_EQ(Slot().GetCurrentSessionNumber(), session);
+      Preferences::SetInt("ELSEWHERE", call);
+    }
+    EXPECT_EQ(Preferences::StringsHandedOut(), copies) << name;
+    write();
+    const int64_t before = Preferences::StringsHandedOut();
+    for (int call = 0; call < 10; ++call) EXPECT_EQ(Slot().GetFeathers(), feathers) << name;
+    EXPECT_LE(Preferences::StringsHandedOut(), before + 1) << name;
+  }
 }
 
 TEST_F(SaveSlotTest, SumsStopAtZeroAndAtTheLimit) {

@@ -14,6 +14,7 @@
 #include "clients/local/title.h"
 #include "clients/playfab.h"
 #include "clients/service.h"
+#include "data/cosmetics/appearance_manager.h"
 #include "data/cta/cta_manager.h"
 #include "data/save/player_data.h"
 #include "data/save/save_load_manager.h"
@@ -224,6 +225,60 @@ struct ScratchFolder {
   ~ScratchFolder() { std::filesystem::remove_all(path); }
 };
 
+// The getters that a player's visit to the outfit and shop screens makes, on a stored slot of that size: which skins,
+// accessories and eyewear are owned, and then a row of power-ups with their levels and prices, just after a purchase
+// was written. The time is that of the whole visit; `getter_us` is one getter alone, as each pick-up in a run asks it
+// after an event has looked at the session's number, and `setter_ms` the purchase.
+void ShopVisitWithALargeSlot(benchmark::State& state) {
+  int keys = 0;
+  const std::string slot = SlotOfManyItems(static_cast<size_t>(state.range(0)), &keys);
+  double getterSeconds = 0, setterSeconds = 0;
+  size_t skins = 0;
+  for (auto _ : state) {
+    const ScratchFolder folder;
+    std::ofstream(folder.path / "preferences.json") << nlohmann::json{{Uvro::SaveLoadManager::kSlotKey, slot}}.dump();
+    Application application(Uvro::CommandLine{.dataFolder = folder.path.string()}.GameOptions(),
+                            Backends::Null(Uvro::CommandLine().size));
+    application.Start();
+    Drive::Driver player;
+    player.Until("TITLE_SCREEN");
+    const auto ready = [] { return Drive::Driver::CanTap("startButton") || Drive::Driver::State() != "TITLE_SCREEN"; };
+    if (!player.WaitFor(ready, 30)) {
+      state.SkipWithError("the title did not finish loading");
+      break;
+    }
+    Uvro::SaveLoadManager& save = *Uvro::SaveLoadManager::Instance;
+    const Uvro::TorrikAppearanceManager& wardrobe = *Uvro::TorrikAppearanceManager::Instance;
+    const auto bought = std::chrono::steady_clock::now();
+    save.UpdateFeatherAmount(100);
+    const auto start = std::chrono::steady_clock::now();
+    skins = wardrobe.GetOwnedSkins().size();
+    benchmark::DoNotOptimize(wardrobe.GetOwnedAccessories());
+    benchmark::DoNotOptimize(wardrobe.GetOwnedEyewear());
+    for (const auto type :
+         {Uvro::TorrikPowerupType::RimuSeed, Uvro::TorrikPowerupType::OneUp, Uvro::TorrikPowerupType::PoroporoSeed}) {
+      benchmark::DoNotOptimize(save.GetPowerUpLevel(type));
+      benchmark::DoNotOptimize(save.GetPowerupAmount(type));
+      benchmark::DoNotOptimize(save.GetFeathers());
+    }
+    const auto visited = std::chrono::steady_clock::now();
+    constexpr int kPickUps = 100;
+    for (int pickUp = 0; pickUp < kPickUps; ++pickUp) {
+      benchmark::DoNotOptimize(save.GetCurrentSessionNumber());
+      benchmark::DoNotOptimize(save.GetGrabbedPowerup(Uvro::TorrikPowerupType::OneUp));
+    }
+    const auto ran = std::chrono::steady_clock::now();
+    if (save.GetFeathers() != 100) state.SkipWithError("the slot was not read");
+    state.SetIterationTime(std::chrono::duration<double>(visited - start).count());
+    setterSeconds += std::chrono::duration<double>(start - bought).count();
+    getterSeconds += std::chrono::duration<double>(ran - visited).count() / kPickUps;
+  }
+  state.counters["keys"] = keys;
+  state.counters["owned_skins"] = static_cast<double>(skins);
+  state.counters["getter_us"] = getterSeconds * 1e6 / static_cast<double>(state.iterations());
+  state.counters["setter_ms"] = setterSeconds * 1e3 / static_cast<double>(state.iterations());
+}
+
 // A save file of an old version, whose one character has a name of nothing but the misspelt raccoon.
 void OldSaveFileOfALongName(benchmark::State& state) {
   const auto bytes = static_cast<size_t>(state.range(0));
@@ -304,6 +359,7 @@ BENCHMARK_CAPTURE(Parse, ReplyNestedToTheLimit, Shape::kDeepNesting, Path::kRepl
 BENCHMARK_CAPTURE(Parse, FileOfManyEmptyObjects, Shape::kManyEmptyObjects, Path::kFile)->Apply(Sizes);
 BENCHMARK_CAPTURE(Parse, FileOfOneWideObject, Shape::kOneWideObject, Path::kFile)->Apply(Sizes);
 BENCHMARK_CAPTURE(Parse, FileNestedToTheLimit, Shape::kDeepNesting, Path::kFile)->Apply(Sizes);
+BENCHMARK(ShopVisitWithALargeSlot)->Apply(Sizes)->UseManualTime();
 BENCHMARK(OldSaveFileOfALongName)->Apply(Sizes);
 BENCHMARK(MergeOfTwoWideObjects)->Apply(Sizes);
 BENCHMARK(StandInDataOfManyKeys)->Apply(Sizes);

@@ -87,7 +87,7 @@ SaveSlotStructure SaveLoadManager::LoadSlot() {
 }
 
 void SaveLoadManager::GetUpToDateSave(bool pUploadSave) {
-  if (_hasAddedSession && writtenSave_.playerData && Preferences::GetString(kSlotKey) == writtenText_) {
+  if (_hasAddedSession && writtenSave_.playerData && Preferences::Revision(kSlotKey) == writtenRevision_) {
     if (std::exchange(slotMayHaveChanged_, false) || !currentSave) currentSave = writtenSave_;
     if (pUploadSave) Upload();
     return;
@@ -105,6 +105,7 @@ void SaveLoadManager::SetUpToDateSave(bool pUpload) {
   slotMayHaveChanged_ = false;
   writtenText_ = writtenSave_.ToJson();
   Preferences::SetString(kSlotKey, writtenText_);
+  writtenRevision_ = Preferences::Revision(kSlotKey);
   if (pUpload) Upload();
 }
 
@@ -129,6 +130,11 @@ std::optional<std::string> SaveLoadManager::ReplaceSlot(const std::string& text)
 SaveSlotStructure& SaveLoadManager::Slot(bool reload) {
   if (reload || !currentSave) GetUpToDateSave(false);
   if (!reload) slotMayHaveChanged_ = true;  // by the caller
+  return *currentSave;
+}
+
+const SaveSlotStructure& SaveLoadManager::Peek() {
+  if (!currentSave) GetUpToDateSave(false);
   return *currentSave;
 }
 
@@ -217,7 +223,7 @@ void SaveLoadManager::UpdateFeatherAmount(int pAmountChange, bool pDoSet) {
   if (pDoSet) SetUpToDateSave(false);
 }
 
-int SaveLoadManager::GetCurrentSessionNumber() { return Slot().currentSessionNumber; }
+int SaveLoadManager::GetCurrentSessionNumber() { return Peek().currentSessionNumber; }
 
 std::string SaveLoadManager::GetCurrentlyEquippedSkin() { return Slot(true).currentlyEquippedSkin; }
 std::string SaveLoadManager::GetCurrentlyEquippedAccessory() { return Slot(true).currentlyEquippedAccessory; }
@@ -259,7 +265,7 @@ void SaveLoadManager::AddBoughtPowerupAmount(TorrikPowerupType pPowerup, int pAm
 }
 
 int SaveLoadManager::GetPowerUpLevel(TorrikPowerupType pPowerup, bool pDoGet) {
-  return Slot(pDoGet).powerupLevels.Get(pPowerup);
+  return Read(pDoGet).powerupLevels.Get(pPowerup);
 }
 
 void SaveLoadManager::UpgradePowerUpLevel(TorrikPowerupType pPowerup, bool pDoSet) {
@@ -270,7 +276,7 @@ void SaveLoadManager::UpgradePowerUpLevel(TorrikPowerupType pPowerup, bool pDoSe
 }
 
 bool SaveLoadManager::GetGrabbedPowerup(TorrikPowerupType pType, bool pDoGet) {
-  return std::ranges::count(Slot(pDoGet).powerupPopup, pType) > 0;
+  return std::ranges::count(Read(pDoGet).powerupPopup, pType) > 0;
 }
 
 void SaveLoadManager::SetGrabbedPowerup(TorrikPowerupType pType, bool pDoSet) {
@@ -288,7 +294,7 @@ void SaveLoadManager::SetRewardRedeemed(int pZone, int pLevel) {
 }
 
 bool SaveLoadManager::GetCalloutMark(const std::string& pCalloutId, bool pDoGet) {
-  return Slot(pDoGet).calloutMarks.Get(pCalloutId);
+  return Read(pDoGet).calloutMarks.Get(pCalloutId);
 }
 
 void SaveLoadManager::SetCalloutMark(const std::string& pCalloutId, bool pValue, bool pDoSet) {

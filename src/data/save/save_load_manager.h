@@ -83,6 +83,9 @@ class SaveLoadManager : public Component {
 
  private:
   SaveSlotStructure& Slot(bool reload = false);  // loads it when nothing has yet
+  // For a look that changes nothing, and so need not have the next reload undo a change.
+  const SaveSlotStructure& Peek();
+  const SaveSlotStructure& Read(bool reload) { return reload ? Slot(true) : Peek(); }
   SaveSlotStructure LoadSlot();
   std::optional<std::string> ReplaceSlot(const std::string& text);  // why the text does not parse, if it does not
   void Upload();
@@ -97,8 +100,10 @@ class SaveLoadManager : public Component {
   bool uploadHeld_ = false;
   std::string unreadableCopy_;  // the digest of the last cloud copy that did not parse
 
-  // What was last written, so that a reload need not parse it again, nor copy it while the slot is as written.
+  // What was last written, so that a reload need not parse it again, nor copy it while the slot is as written. The
+  // stored text is still what was written while its revision is the one it had then.
   std::string writtenText_;
+  uint64_t writtenRevision_ = 0;
   SaveSlotStructure writtenSave_;
   bool slotMayHaveChanged_ = false;  // since it was written: the slot has been handed out for a change
 };

@@ -1,5 +1,6 @@
 #include "engine/storage/preferences.h"
 
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -15,8 +16,17 @@ namespace {
 using Value = std::variant<int, float, std::string>;
 using Values = std::map<std::string, Value, std::less<>>;
 
+// Shared by the stores of all applications, so that a number that one handed out is never handed out again.
+uint64_t NextRevision() {
+  static std::atomic<uint64_t> last = 0;
+  return ++last;
+}
+
 struct Store {
   Values values;
+  std::map<std::string, uint64_t, std::less<>> revisions;  // of the keys changed since the store was read or cleared
+  uint64_t readRevision = NextRevision();                  // of every other key
+  int64_t stringsHandedOut = 0;
   std::filesystem::path file;  // empty while nothing may be written
   bool changed = false;        // since the last snapshot
   bool failing = false;        // the last snapshot did not reach the disk
@@ -71,11 +81,21 @@ const T* Find(std::string_view key) {
   return found == TheStore().values.end() ? nullptr : std::get_if<T>(&found->second);
 }
 
+void Changed(std::string_view key) {
+  Store& store = TheStore();
+  store.changed = true;
+  if (const auto found = store.revisions.find(key); found != store.revisions.end()) {
+    found->second = NextRevision();
+  } else {
+    store.revisions.emplace(std::string(key), NextRevision());
+  }
+}
+
 template <class T, class Given>
 void Set(std::string_view key, Given value) {
   if (const T* held = Find<T>(key); held && *held == value) return;
+  Changed(key);  // first, so that a value that cannot be stored leaves no revision behind that it seems to have
   TheStore().values.insert_or_assign(std::string(key), T(value));
-  TheStore().changed = true;
 }
 
 }  // namespace
@@ -92,7 +112,9 @@ float GetFloat(std::string_view key, float fallback) {
 
 std::string GetString(std::string_view key, std::string_view fallback) {
   const std::string* value = Find<std::string>(key);
-  return value ? *value : std::string(fallback);
+  if (!value) return std::string(fallback);
+  ++TheStore().stringsHandedOut;
+  return *value;
 }
 
 void SetInt(std::string_view key, int value) { Set<int>(key, value); }
@@ -102,12 +124,28 @@ void SetString(std::string_view key, std::string_view value) { Set<std::string>(
 
 bool HasKey(std::string_view key) { return TheStore().values.contains(key); }
 
-void DeleteKey(std::string_view key) { TheStore().changed |= TheStore().values.erase(std::string(key)) > 0; }
+void DeleteKey(std::string_view key) {
+  if (const auto found = TheStore().values.find(key); found != TheStore().values.end()) {
+    Changed(key);
+    TheStore().values.erase(found);
+  }
+}
 
 void DeleteAll() {
-  TheStore().values.clear();
-  TheStore().changed = true;
+  Store& store = TheStore();
+  store.values.clear();
+  store.revisions.clear();
+  store.readRevision = NextRevision();
+  store.changed = true;
 }
+
+uint64_t Revision(std::string_view key) {
+  const Store& store = TheStore();
+  const auto found = store.revisions.find(key);
+  return found == store.revisions.end() ? store.readRevision : found->second;
+}
+
+int64_t StringsHandedOut() { return TheStore().stringsHandedOut; }
 
 bool Save() {
   Store& store = TheStore();

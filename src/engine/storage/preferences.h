@@ -2,6 +2,7 @@
 // in the background, from a snapshot taken between frames, so whatever one frame changes is stored together.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ bool HasKey(std::string_view key);
 void DeleteKey(std::string_view key);
 void DeleteAll();
 bool Save();  // writes now; a failure is logged and gives false
+
+// A number that changes whenever the key's value may have changed: it is set to another value, deleted, or the store
+// is read again from its file. It never comes back, so an equal number means the value is the one it was then, and a
+// caller that keeps a large value's number need not copy or compare the value to know that it has not changed.
+uint64_t Revision(std::string_view key);
+int64_t StringsHandedOut();  // how often GetString has copied out a stored text, so that hot paths can be kept from it
 
 // For Application.
 void Open(const std::filesystem::path& file);
