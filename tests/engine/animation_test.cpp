@@ -121,6 +121,21 @@ TEST(Clips, MistakesAreRefused) {
   }
 }
 
+// A pose has one value for each thing driven, whichever clips and axes drive it, so that clips can be blended.
+TEST(Clips, TracksOfOneThingShareItsPlaceInThePoseAcrossClips) {
+  TestApp app;
+  SceneObject& object = Make<BoxCollider>().Object();
+  AnimationClip a, b;
+  a.Read(Data::Parse(R"({"length": 1, "tracks": {"position.y": 4, "scale": 2, "BoxCollider.size.x": 3}})", "a"));
+  b.Read(Data::Parse(R"({"length": 1, "tracks": {"position.x": 1, "offset.z": 2, "BoxCollider.size.z": 5,
+                                                  "BoxCollider.enabled": false}})",
+                     "b"));
+  ClipSampler sampler;
+  EXPECT_EQ(sampler.Bind(object, a), (std::vector<size_t>{0, 1, 2}));
+  EXPECT_EQ(sampler.Bind(object, b), (std::vector<size_t>{0, 0, 2, 3}));
+  EXPECT_EQ(sampler.Rest().size(), 4u);
+}
+
 struct Animators : testing::Test {
   TestApp app;
   SceneObject& bird = app.Load(R"([{"name": "Bird", "Animator": {"controller": {

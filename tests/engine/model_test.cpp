@@ -84,6 +84,12 @@ TEST(Models, ScatterRepeatsExactlyAndKeepsToItsArea) {
 
 TEST(Models, AFaultyFileIsRefusedWithTheReason) {
   TestApp app;
+  std::string ring = R"({"shapes": [{"box": 1}, {"extrude": [)";  // convex, so quick to cut but for its size
+  for (int i = 0; i < 257; ++i) {
+    const float angle = 2 * kPi * static_cast<float>(i) / 257;
+    ring += fmt::format("{}[{}, {}]", i ? ", " : "", std::cos(angle), std::sin(angle));
+  }
+  ring += "]}]}";
   const std::pair<const char*, const char*> cases[] = {
       {R"({"shapes": [{"box": 1, "sides": 3}]})", "a box has no \"sides\""},
       {R"({"shapes": [{"cube": 1}]})", "exactly one kind of shape"},
@@ -94,6 +100,7 @@ TEST(Models, AFaultyFileIsRefusedWithTheReason) {
       {R"({"triangles": [[0, 0, 0], [0, 1, 0], [1, 0, 0]], "faces": [[0, 1, 3]]})", "no point 3"},
       {R"({"box": 1, "repeat": [{"count": 2000}, {"count": 2000}]})", "too many copies"},
       {R"({"include": "faulty"})", "itself"},
+      {ring.c_str(), "shapes[1].extrude: an outline may have at most 256 points, not 257"},
   };
   for (const auto& [json, reason] : cases) {
     app.WriteContent("faulty.json", json);

@@ -142,6 +142,78 @@ TEST_F(SceneTest, AHandleOutlivesItsObjectAndItsScene) {
   EXPECT_THROW(rock->count = 1, NullReference);
 }
 
+TEST_F(SceneTest, UnloadingDestroysTheRootsInTheSceneOrder) {
+  app.WriteContent("scenes/Level.json", R"({"objects": [{"name": "a", "Witness": {}}, {"name": "b", "Witness": {}},
+    {"name": "c", "Witness": {}}]})");
+  Scenes::Load("Level");
+  app.Step();
+  TakeJournal();
+  Scenes::Unload("Level");
+  app.Step();
+  EXPECT_THAT(TakeJournal(),
+              ElementsAre("a disabled", "a destroyed", "b disabled", "b destroyed", "c disabled", "c destroyed"));
+}
+
+// Of several objects of a name, a reference finds the one nearest to it: the shallowest below the object, then below
+// each ancestor in turn, then a root of that name, then the shallowest below the first root that has one.
+TEST_F(SceneTest, AReferenceFindsTheNearestOfSameNamedObjects) {
+  app.Load(R"([
+    {"name": "r1", "children": [
+      {"name": "k", "children": [{"name": "y", "tag": "cousin"}]},
+      {"name": "m", "Link": {"legs": [{"to": "x"}, {"to": "y"}, {"to": "z"}, {"to": "w"}, {"to": "deep/x"}]},
+       "children": [{"name": "deep", "children": [{"name": "x", "tag": "deep"}, {"name": "target", "tag": "deep"}]},
+                    {"name": "x", "tag": "shallow"}, {"name": "target", "tag": "shallow"}]},
+      {"name": "y", "tag": "sibling"}]},
+    {"name": "r2", "children": [{"name": "v", "children": [{"name": "w", "tag": "deeper below r2"}]},
+                                {"name": "w", "tag": "below r2"}]},
+    {"name": "r3", "children": [{"name": "w", "tag": "below r3"}, {"name": "z", "tag": "below r3"}]},
+    {"name": "z", "tag": "root"}])");
+  const Link& link = *FindObject("m")->Get<Link>();
+  std::vector<std::string> found;
+  for (const Link::Leg& leg : link.legs) found.push_back(leg.to->tag);
+  EXPECT_THAT(found, ElementsAre("shallow", "sibling", "root", "below r2", "deep"));
+  EXPECT_EQ(link.target->tag, "shallow");  // a reference of no value takes the namesake below it
+}
+
+TEST_F(SceneTest, SetFindsTheShallowestOfANameAndSeesWhatEarlierEntriesChanged) {
+  SceneObject& top = app.Load(R"([{"name": "top",
+    "children": [{"name": "a", "children": [{"name": "b", "tag": "deep"}]}, {"name": "b", "tag": "shallow"}],
+    "set": {"b": {"name": "renamed"}, "b/": {"tag": "deep, set"}, "a": {"children": [{"name": "new"}]},
+            "new": {"tag": "added"}, "a/b": {"active": false}}}])");
+  EXPECT_EQ(top.FindChild("renamed")->tag, "shallow");
+  EXPECT_EQ(top.FindChild("a/b")->tag, "deep, set");
+  EXPECT_FALSE(top.FindChild("a/b")->ActiveSelf());
+  EXPECT_EQ(top.FindChild("a/new")->tag, "added");
+}
+
+TEST_F(SceneTest, AComponentRemovedAndAddedAgainComesAfterTheOthers) {
+  app.WriteContent("base.json", R"({"Witness": {}, "Link": {"count": 1}})");
+  app.WriteContent("bare.json", R"({"template": "base", "Witness": null})");
+  SceneObject& object = app.Load(R"([{"template": "bare", "Witness": {}, "Link": {"count": 2}}])");
+  ASSERT_EQ(object.Components().size(), 2u);
+  EXPECT_EQ(object.Components()[0]->Type().name, "Link");
+  EXPECT_EQ(object.Components()[1]->Type().name, "Witness");
+  EXPECT_EQ(object.Get<Link>()->count, 2);
+}
+
+// Each entry of "set" that renames or adds objects has the tree looked through afresh, so there may be only so many.
+TEST_F(SceneTest, SetRenamesOrAddsInAtMost256OfItsEntries) {
+  const auto scene = [](int entries) {
+    std::string children, set;
+    for (int i = 0; i < entries; ++i) {
+      children += fmt::format(R"({}{{"name": "c{}"}})", i ? "," : "", i);
+      set += fmt::format(R"({}"c{}": {{"name": "d{}", "tag": "t"}})", i ? "," : "", i, i);
+    }
+    return fmt::format(R"([{{"name": "top", "children": [{}], "set": {{{}, "d0": {{"tag": "u"}}}}}}])", children, set);
+  };
+  SceneObject& top = app.Load(scene(256));
+  EXPECT_EQ(top.FindChild("d255")->tag, "t");
+  EXPECT_EQ(top.FindChild("d0")->tag, "u");  // an entry that only changes an object does not count
+  EXPECT_THAT([&] { app.Load(scene(257)); },
+              testing::ThrowsMessage<ContentError>(HasSubstr("objects[top].set.c256: \"set\" may rename or add objects "
+                                                             "in at most 256 of its entries")));
+}
+
 TEST_F(SceneTest, ACopyPointsIntoItselfAndKeepsReferencesToTheOutside) {
   SceneObject& original = app.Load(R"([
     {"name": "rig", "Link": {"target": "post", "partner": "arm", "legs": [{"to": "arm", "length": 3}]},
@@ -176,6 +248,7 @@ TEST_F(SceneTest, TemplatesNestTakeParametersAndCanBeOverridden) {
 TEST_F(SceneTest, BrokenContentNamesTheFileAndThePlaceAndWakesNothing) {
   app.WriteContent("loop.json", R"({"children": [{"template": "loop"}]})");
   app.WriteContent("typo.json", R"({"Link": {"cuont": 1}})");
+  app.WriteContent("param.json", R"({"params": {"a": 1}, "Link": {"count": "$a"}})");
   const std::pair<const char*, const char*> cases[] = {
       {R"("Nothing": {})", "Test: objects[bad].Nothing: unknown component type"},
       {R"("Link": {"count": "three"})", "objects[bad].Link.count: expected a whole number"},
@@ -185,6 +258,8 @@ TEST_F(SceneTest, BrokenContentNamesTheFileAndThePlaceAndWakesNothing) {
       {R"("template": "typo")", "typo.json: Link.cuont: unknown field"},
       {R"("template": "loop")", "the template contains itself"},
       {R"("template": "../outside")", "outside the game's content"},
+      {R"("template": "param", "with": {"a": 2, "b": 3})", "objects[bad].with.b: param.json has no such parameter"},
+      {R"("children": [{"name": "b"}], "set": {"a": {}})", "set.a: there is no such object below bad"},
       {R"("layer": "Nope")", "no layer \"Nope\""},
       {R"("position": [1, 2,)", "Test: parse error at line 1"},
   };

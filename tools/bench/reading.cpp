@@ -20,6 +20,7 @@
 #include "data/save/save_load_manager.h"
 #include "data/save/save_slot.h"
 #include "drive/driver.h"
+#include "engine/scene/world.h"
 #include "engine/storage/counted_text.h"
 #include "engine/storage/files.h"
 #include "engine_library/extensions/json_extensions.h"
@@ -344,6 +345,77 @@ void StandInDataOfManyKeys(benchmark::State& state) {
   state.counters["keys"] = static_cast<double>(keys);
   state.counters["bytes"] = static_cast<double>(replied);
 }
+
+enum class SceneShape { kParameters, kComponents, kSets, kReferences, kRoots };
+
+// A scene file of `count` of one thing that its reading once looked for across all the others of it: one object's
+// parameters, each used by a child's name; one object's components; entries of "set"; references to an object that
+// only the roots hold, each from a child of one object; roots.
+std::string SceneOf(SceneShape shape, int count) {
+  std::string text = R"({"objects": [)";
+  const auto each = [&](const auto& write) {
+    for (int i = 0; i < count; ++i) text += (i ? "," : "") + write(i);
+  };
+  switch (shape) {
+    case SceneShape::kParameters:
+      text += R"({"params": {)";
+      each([](int i) { return fmt::format(R"("p{}": "c{}")", i, i); });
+      text += R"(}, "children": [)";
+      each([](int i) { return fmt::format(R"({{"name": "$p{}"}})", i); });
+      text += "]}";
+      break;
+    case SceneShape::kComponents:
+      text += "{";
+      each([](int i) { return fmt::format(R"("BoxCollider#{}": {{}})", i); });
+      text += "}";
+      break;
+    case SceneShape::kSets:
+      text += R"({"children": [)";
+      each([](int i) { return fmt::format(R"({{"name": "c{}"}})", i); });
+      text += R"(], "set": {)";
+      each([](int i) { return fmt::format(R"("c{}": {{"tag": "t"}})", i); });
+      text += "}}";
+      break;
+    case SceneShape::kReferences:
+      text += R"({"name": "list", "RectTransform": {}, "children": [)";
+      each([](int) { return std::string(R"({"RectTransform": {}, "ScrollView": {"content": "target"}})"); });
+      text += R"(]}, {"name": "target", "RectTransform": {}})";
+      break;
+    case SceneShape::kRoots: each([](int i) { return fmt::format(R"({{"name": "r{}"}})", i); }); break;
+  }
+  return text + "]}";
+}
+
+// A scene of that shape, read, built and woken, then unloaded.
+void SceneOfMany(benchmark::State& state, SceneShape shape) {
+  const ScratchFolder folder;
+  Application application(Uvro::CommandLine{.dataFolder = folder.path.string()}.GameOptions(),
+                          Backends::Null(Uvro::CommandLine().size));
+  const std::string text = SceneOf(shape, static_cast<int>(state.range(0)));
+  double loadSeconds = 0, unloadSeconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    Scene& scene = Scenes::LoadNow("Many", Data::Parse(text, "a scene"));
+    const auto loaded = std::chrono::steady_clock::now();
+    World::Get().RemoveScene(scene);
+    World::Get().FinishDestruction();
+    loadSeconds += std::chrono::duration<double>(loaded - start).count();
+    unloadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - loaded).count();
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["load_ms"] = loadSeconds * 1e3 / static_cast<double>(state.iterations());
+  state.counters["unload_ms"] = unloadSeconds * 1e3 / static_cast<double>(state.iterations());
+}
+
+void SceneSizes(benchmark::internal::Benchmark* entry) {
+  entry->Arg(5'000)->Arg(20'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(SceneOfMany, Parameters, SceneShape::kParameters)->Apply(SceneSizes);
+BENCHMARK_CAPTURE(SceneOfMany, Components, SceneShape::kComponents)->Apply(SceneSizes);
+BENCHMARK_CAPTURE(SceneOfMany, SetEntries, SceneShape::kSets)->Apply(SceneSizes);
+BENCHMARK_CAPTURE(SceneOfMany, References, SceneShape::kReferences)->Apply(SceneSizes);
+BENCHMARK_CAPTURE(SceneOfMany, Roots, SceneShape::kRoots)->Apply(SceneSizes);
 
 BENCHMARK(SlotWithManyItems)->Arg(960'000)->Arg(kReplyBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LaunchWithALargeSlot)

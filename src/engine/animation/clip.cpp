@@ -252,6 +252,14 @@ void ClipSampler::WriteSlot(const Slot& slot, Vec4 value, unsigned axes) {
   }
 }
 
+size_t ClipSampler::SlotKeyHash::operator()(const SlotKey& key) const {
+  // Places are aligned, so their low bits, from which a table starts, are mixed with the high ones.
+  constexpr uint64_t kOdd = 0x9e3779b97f4a7c15;
+  uint64_t hash = reinterpret_cast<uintptr_t>(key.target) * kOdd;
+  hash = (hash ^ reinterpret_cast<uintptr_t>(key.field) ^ static_cast<uint64_t>(key.kind)) * kOdd;
+  return static_cast<size_t>(hash ^ (hash >> 32));
+}
+
 const std::vector<size_t>& ClipSampler::Bind(SceneObject& root, const AnimationClip& clip) {
   for (const auto& [known, places] : bound_) {
     if (known == &clip) return places;
@@ -263,13 +271,14 @@ const std::vector<size_t>& ClipSampler::Bind(SceneObject& root, const AnimationC
     if (track.axis >= slot.width || (width > 1 && (track.axis >= 0 || width != slot.width))) {
       track.source.Fail("the keys do not fit the property");
     }
-    const auto same = std::ranges::find_if(slots_, [&](const Slot& other) {
-      return other.kind == slot.kind && other.target.Target() == slot.target.Target() && other.field == slot.field;
-    });
-    places.push_back(static_cast<size_t>(same - slots_.begin()));
-    if (same == slots_.end()) {
+    const auto [same, vacancy] = slotIndex_.Seek(KeyOf(slot), [&](size_t i) { return KeyOf(slots_[i]); });
+    if (same != PlaceIndex<SlotKey, SlotKeyHash>::kNone) {
+      places.push_back(same);
+    } else {
+      places.push_back(slots_.size());
       slots_.push_back(slot);
       rest_.push_back(ReadSlot(slot));
+      slotIndex_.Add(vacancy, places.back());
     }
     slots_[places.back()].axes |= AxesOf(track);
   }

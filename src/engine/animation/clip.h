@@ -8,6 +8,7 @@
 
 #include "engine/animation/ease.h"
 #include "engine/assets/assets.h"
+#include "engine/core/place_index.h"
 #include "engine/scene/component.h"
 
 namespace Engine {
@@ -97,11 +98,24 @@ class ClipSampler {
     int width = 3;
     unsigned axes = 0;  // a bit for each that some track drives
   };
+  // What makes two slots the same: what they write, and on what.
+  struct SlotKey {
+    Kind kind;
+    const Tracked* target;
+    const void* field;
+    bool operator==(const SlotKey&) const = default;
+  };
+  struct SlotKeyHash {
+    size_t operator()(const SlotKey& key) const;
+  };
+  static SlotKey KeyOf(const Slot& slot) { return {slot.kind, slot.target.Target(), slot.field}; }
   static Slot FindSlot(SceneObject& root, const AnimationClip::Track& track);
   static Vec4 ReadSlot(const Slot& slot);
   static void WriteSlot(const Slot& slot, Vec4 value, unsigned axes);
 
   std::vector<Slot> slots_;
+  // Of `slots_`, by what each is now: a slot whose target is gone is no longer found by the key it was added under.
+  PlaceIndex<SlotKey, SlotKeyHash> slotIndex_;
   Pose rest_;
   std::vector<std::pair<const AnimationClip*, std::vector<size_t>>> bound_;
 };

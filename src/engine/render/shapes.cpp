@@ -25,6 +25,9 @@ namespace {
 
 using Face = Geometry::Face;
 constexpr float kTiny = 1e-5f;
+// Clipping the ears of an outline takes time by the cube of its points at worst. The game's own have at most 14, and a
+// star at most 128.
+constexpr size_t kMaxOutlinePoints = 256;
 
 int AddPoint(Geometry& geometry, Vec3 position, float along = -1) {
   geometry.points.push_back({position, along});
@@ -403,6 +406,9 @@ Geometry Extruded(std::vector<Vec2> outline, const Data& value, const Data& shap
 Geometry Extrude(const Data& value, const Data& shape) {
   std::vector<Vec2> outline;
   for (const Row& row : ReadRows(value, 3, 2, 2)) outline.push_back(row.Flat());
+  if (outline.size() > kMaxOutlinePoints) {
+    value.Fail(fmt::format("an outline may have at most {} points, not {}", kMaxOutlinePoints, outline.size()));
+  }
   return Extruded(std::move(outline), value, shape);
 }
 

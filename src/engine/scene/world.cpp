@@ -252,7 +252,9 @@ Scene& World::AddScene(const std::string& name, std::vector<std::unique_ptr<Scen
 
 void World::RemoveScene(Scene& scene) {
   Guarded("a listener to scene unloads", [&] { sceneUnloading.Invoke(scene); });
-  while (!scene.roots_.empty()) DestroyNow(*scene.roots_.front());
+  // The roots go in the scene's order, each from the end of the list, where taking it out costs nothing.
+  std::reverse(scene.roots_.begin(), scene.roots_.end());
+  while (!scene.roots_.empty()) DestroyNow(*scene.roots_.back());
   Extract(scenes, scene).reset();
   if (!activeScene && scenes.size() > 1) activeScene = *scenes[1];
 }
