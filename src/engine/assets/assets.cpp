@@ -22,7 +22,7 @@ Json Flatten(const Data& data, int depth) {
   if (depth > kMaxExtendsDepth) base.Fail("the file extends itself");
   if (!Assets::Exists(base.Text())) base.Fail("there is no asset \"" + base.Text() + "\"");
   Json merged = Flatten(Assets::ReadData(base.Text()), depth + 1);
-  merged.merge_patch(data.Raw());
+  MergePatch(merged, data.Raw());
   merged.erase("extends");
   return merged;
 }
