@@ -112,6 +112,25 @@ TEST(Json, TheCostliestShapesReadInLinearTime) {
   EXPECT_EQ(read.Members().back().first, std::to_string(kNames - 1));
 }
 
+// The indexed merge keeps the order and the meaning of the library's own: a null removes, an object merges, anything
+// else replaces, and the nulls of a new object are left out of it.
+TEST(Json, AMergePatchDoesWhatTheLibrarysDoes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"a": 1, "b": 2, "c": 3})", R"({"b": null, "d": 4, "a": 5, "e": null})"},
+      {R"({"a": {"x": 1, "y": [1]}, "b": 2})", R"({"a": {"x": null, "y": [null], "z": {"w": null, "v": 1}}, "b": {}})"},
+      {R"({"a": {"x": 1}})", R"({"a": 2, "b": {"c": {"d": null}}})"},
+      {R"([1, 2])", R"({"a": null, "b": 1})"},
+      {R"({"a": 1})", R"([1])"},
+      {R"({"a": 1, "b": 2})", R"({"a": null, "b": null})"},
+  };
+  for (const auto& [target, patch] : cases) {
+    Json expected = Json::parse(target), merged = expected;
+    expected.merge_patch(Json::parse(patch));
+    MergePatch(merged, Json::parse(patch));
+    EXPECT_EQ(merged.dump(), expected.dump()) << target << " with " << patch;
+  }
+}
+
 }  // namespace
 }  // namespace Engine
 

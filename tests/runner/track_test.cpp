@@ -35,10 +35,30 @@ TEST(PanelFile, ABadLineIsQuotedWithItsProblem) {
       {"low M", "expected NAME LANES DISTANCE"},    {"lwo M 3", "no template or piece \"lwo\""},
       {"low X 3", "\"X\" is not a number"},         {"low M 9..3", "ends before it begins"},
       {"low M 0..9/0", "step is too small"},        {"low M 3 size=2", "no option \"size\""},
-      {"low M 3 scale=1,2", "one number or three"}, {"loop M 0", "includes itself"}};
+      {"low M 3 scale=1,2", "one number or three"}, {"loop M 0", "includes itself"},
+      {"low LML 3", "lane L comes twice"}};
   for (const auto& [line, problem] : cases) {
     EXPECT_THAT([&] { app.Panel({line}); }, ThrowsMessage<ContentError>(AllOf(HasSubstr(line), HasSubstr(problem))));
   }
+}
+
+// Thirty of the piece below in each, so that each level places thirty times as many as the one below it, and p3 names
+// p2 once and p2 is placed thirty times.
+TEST(PanelFile, EachPieceIsReadOnceAndPiecesWithinPiecesPlaceAtMostTenThousand) {
+  RunApp app;
+  app.WriteContent("track/test/pieces/p1.json", R"(["low M 0"])");
+  for (const int level : {2, 3, 4}) {
+    app.WriteContent(fmt::format("track/test/pieces/p{}.json", level),
+                     fmt::format(R"(["p{} LMR 0..18/2"])", level - 1));
+  }
+  const int64_t start = Assets::FilesRead();
+  const size_t one = app.Panel({"p1 M 0"})->contents.size();
+  const int64_t readForOne = Assets::FilesRead() - start;
+  EXPECT_EQ(app.Panel({"p3 M 0"})->contents.size(), one - 1 + 30 * 30);
+  EXPECT_EQ(Assets::FilesRead() - start - readForOne, readForOne + 2);
+
+  EXPECT_THAT([&] { app.Panel({"p4 M 0"}); },
+              ThrowsMessage<ContentError>(AllOf(HasSubstr("panels/"), HasSubstr("more than 10000"))));
 }
 
 class Selection : public testing::Test {

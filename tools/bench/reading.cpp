@@ -20,6 +20,8 @@
 #include "data/save/save_load_manager.h"
 #include "data/save/save_slot.h"
 #include "drive/driver.h"
+#include "engine/audio/audio.h"
+#include "engine/core/settings.h"
 #include "engine/scene/world.h"
 #include "engine/storage/counted_text.h"
 #include "engine/storage/files.h"
@@ -417,6 +419,58 @@ BENCHMARK_CAPTURE(SceneOfMany, SetEntries, SceneShape::kSets)->Apply(SceneSizes)
 BENCHMARK_CAPTURE(SceneOfMany, References, SceneShape::kReferences)->Apply(SceneSizes);
 BENCHMARK_CAPTURE(SceneOfMany, Roots, SceneShape::kRoots)->Apply(SceneSizes);
 
+// Settings whose defaults are one wide record, and a settings file that removes every other one and sets the rest.
+void SettingsOverridingWideDefaults(benchmark::State& state) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  std::string defaults = "{", overrides = "{";
+  for (int i = 0; defaults.size() + 24 < bytes; ++i) {
+    defaults += fmt::format("{}\"s{:07}\":{}", i ? "," : "", i, i);
+    overrides += fmt::format("{}\"s{:07}\":{}", i ? "," : "", i, i % 2 ? "null" : "1");
+  }
+  const Data first = Data::Parse(defaults + "}", "defaults"), second = Data::Parse(overrides + "}", "overrides");
+  for (auto _ : state) Settings::Load(first, second);
+  state.counters["members"] = static_cast<double>(first.Raw().size());
+}
+
+// A mixer of many groups, each the parent of the next, so that the last has all the others above it.
+void MixerOfALineOfGroups(benchmark::State& state) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  std::string groups = R"({"groups": {"g0000000": {})";
+  int count = 1;
+  for (; groups.size() + 48 < bytes; ++count) {
+    groups += fmt::format(R"(,"g{:07}": {{"parent": "g{:07}"}})", count, count - 1);
+  }
+  const Data data = Data::Parse(groups + "}}", "mixer");
+  for (auto _ : state) {
+    AudioMixer mixer;
+    mixer.Read(data);
+    benchmark::DoNotOptimize(mixer.HasGroup("g0000000"));
+  }
+  state.counters["groups"] = count;
+}
+
+// A map of many keys written out as a described field is.
+void MapFieldOfManyKeys(benchmark::State& state) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  std::map<std::string, int> map;
+  for (int i = 0; map.size() * 16 < bytes; ++i) map.emplace(fmt::format("k{:07}", i), i);
+  for (auto _ : state) benchmark::DoNotOptimize(WriteValue(&map, ValueTypeOf<std::map<std::string, int>>()));
+  state.counters["keys"] = static_cast<double>(map.size());
+}
+
+// A text that opens one comment after another and closes none.
+void CleanOfUnclosedComments(benchmark::State& state) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  std::string text;
+  while (text.size() + 3 <= bytes) text += "/* ";
+  for (auto _ : state) benchmark::DoNotOptimize(BrondelEngine::JsonExtensions::Clean(text));
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+void SmallSizes(benchmark::internal::Benchmark* entry) {
+  entry->Arg(60 << 10)->Arg(600 << 10)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 BENCHMARK(SlotWithManyItems)->Arg(960'000)->Arg(kReplyBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LaunchWithALargeSlot)
     ->Arg(0)
@@ -435,5 +489,9 @@ BENCHMARK(ShopVisitWithALargeSlot)->Apply(Sizes)->UseManualTime();
 BENCHMARK(OldSaveFileOfALongName)->Apply(Sizes);
 BENCHMARK(MergeOfTwoWideObjects)->Apply(Sizes);
 BENCHMARK(StandInDataOfManyKeys)->Apply(Sizes);
+BENCHMARK(SettingsOverridingWideDefaults)->Apply(Sizes);
+BENCHMARK(MixerOfALineOfGroups)->Apply(SmallSizes);
+BENCHMARK(MapFieldOfManyKeys)->Apply(Sizes);
+BENCHMARK(CleanOfUnclosedComments)->Apply(SmallSizes);
 
 }  // namespace

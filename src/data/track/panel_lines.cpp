@@ -1,6 +1,7 @@
 #include "data/track/panel_lines.h"
 
 #include <charconv>
+#include <map>
 #include <sstream>
 
 namespace Uvro {
@@ -11,6 +12,9 @@ constexpr float kMinStep = 0.1f;
 constexpr float kSlack = 0.001f;
 constexpr int kMaxNesting = 8;
 constexpr int kMaxRepeats = 1000;
+// Of all the rows of a panel, its pieces' and theirs included. The busiest panel of the game places 116; past this,
+// pieces placed within pieces are multiplying, which would soon hold the game for minutes and fill its memory.
+constexpr int64_t kMaxPlacements = 10'000;
 constexpr const char* kCommonFolder = "track/common";
 
 // Cuts the text at the separator and gives what follows it.
@@ -74,7 +78,11 @@ class Line {
 
   void ReadLanes(std::string_view word) {
     if (word.find_first_not_of("LMR") == std::string_view::npos) {
-      for (size_t i = 0; i < word.size(); ++i) lanes_.emplace_back(Side(word.substr(i, 1)), Side(word.substr(i, 1)));
+      // Each lane once: a second copy in the same place is a mistake, and this keeps a row to three.
+      for (size_t i = 0; i < word.size(); ++i) {
+        if (word.find(word[i]) != i) Fail(fmt::format("the lane {} comes twice", word[i]));
+        lanes_.emplace_back(Side(word.substr(i, 1)), Side(word.substr(i, 1)));
+      }
     } else {
       const auto to = CutAt(word, ">");
       lanes_.emplace_back(Side(word), Side(to.value_or(word)));
@@ -140,7 +148,12 @@ TransformData Within(const TransformData& outer, const TransformData& inner) {
   return placement;
 }
 
-struct PanelReader {
+class PanelReader {
+ public:
+  PanelReader(const Data& panel, std::string environment, float panelLength)
+      : panel(panel), environment(std::move(environment)), panelLength(panelLength) {}
+
+  const Data& panel;
   std::string environment;
   float panelLength;
   std::vector<SegmentContents::PathAndTransform> contents = {};
@@ -148,9 +161,42 @@ struct PanelReader {
   struct Meaning {
     std::string path;
     bool isPiece;
+    Data piece;  // its lines, read once however often it is placed
   };
 
-  Meaning LookUp(const Line& line) const {
+  // Each name is looked up, and each piece read, once in a panel, since a piece may be placed many times over.
+  const Meaning& LookUp(const Line& line) {
+    auto [found, isNew] = meanings_.try_emplace(line.name);
+    if (!isNew) return found->second;
+    Meaning& meaning = found->second;
+    meaning = Find(line);
+    if (meaning.isPiece) {
+      meaning.piece = Assets::ReadData(meaning.path);
+      if (!meaning.piece.IsList()) meaning.piece.Fail("a piece is a list of lines");
+    }
+    return meaning;
+  }
+
+  void Read(const Data& lines, const TransformData& origin, int nesting) {
+    for (const Data& text : lines.Items()) {
+      const Line line(text, panelLength - origin.position.z);
+      const Meaning& meaning = LookUp(line);
+      if (meaning.isPiece && nesting == kMaxNesting) line.Fail("the piece includes itself");
+      const std::vector<TransformData> placements = line.Placements();
+      placed_ += static_cast<int64_t>(placements.size());
+      if (placed_ > kMaxPlacements) panel.Fail(fmt::format("its lines place more than {} things", kMaxPlacements));
+      for (const TransformData& placement : placements) {
+        if (meaning.isPiece) {
+          Read(meaning.piece, Within(origin, placement), nesting + 1);
+        } else {
+          contents.push_back({Within(origin, placement), {meaning.path}, {}});
+        }
+      }
+    }
+  }
+
+ private:
+  Meaning Find(const Line& line) const {
     for (const std::string& folder : {environment, std::string(kCommonFolder)}) {
       if (folder.empty()) continue;
       if (const auto path = folder + "/pieces/" + line.name; Assets::Exists(path + ".json")) return {path, true};
@@ -160,29 +206,15 @@ struct PanelReader {
     line.Fail(fmt::format("there is no template or piece \"{}\" in {} or {}", line.name, environment, kCommonFolder));
   }
 
-  void Read(const Data& lines, const TransformData& origin, int nesting) {
-    for (const Data& text : lines.Items()) {
-      const Line line(text, panelLength - origin.position.z);
-      const Meaning meaning = LookUp(line);
-      if (meaning.isPiece && nesting == kMaxNesting) line.Fail("the piece includes itself");
-      const Data piece = meaning.isPiece ? Assets::ReadData(meaning.path) : Data();
-      if (meaning.isPiece && !piece.IsList()) piece.Fail("a piece is a list of lines");
-      for (const TransformData& placement : line.Placements()) {
-        if (meaning.isPiece) {
-          Read(piece, Within(origin, placement), nesting + 1);
-        } else {
-          contents.push_back({Within(origin, placement), {meaning.path}, {}});
-        }
-      }
-    }
-  }
+  std::map<std::string, Meaning, std::less<>> meanings_;
+  int64_t placed_ = 0;
 };
 
 }  // namespace
 
 std::vector<SegmentContents::PathAndTransform> ReadPanelLines(const Data& lines, const std::string& environment,
                                                               float panelLength) {
-  PanelReader reader{environment, panelLength};
+  PanelReader reader{lines, environment, panelLength};
   reader.Read(lines, {}, 0);
   reader.contents.shrink_to_fit();  // every panel of a level stays loaded through its runs
   return std::move(reader.contents);

@@ -22,7 +22,7 @@ Json Flatten(const Data& data, int depth) {
   if (depth > kMaxExtendsDepth) base.Fail("the file extends itself");
   if (!Assets::Exists(base.Text())) base.Fail("there is no asset \"" + base.Text() + "\"");
   Json merged = Flatten(Assets::ReadData(base.Text()), depth + 1);
-  merged.merge_patch(data.Raw());
+  MergePatch(merged, data.Raw());
   merged.erase("extends");
   return merged;
 }
@@ -34,6 +34,7 @@ class AssetStore {
   std::vector<fs::path> folders;
   std::optional<Data> addresses;
   std::map<std::string, std::shared_ptr<Asset>> loaded;
+  int64_t filesRead = 0;
 
   std::shared_ptr<Asset> Load(const std::string& path, const TypeInfo& type) {
     if (const auto found = loaded.find(path); found != loaded.end()) {
@@ -128,6 +129,7 @@ bool Exists(std::string_view path) {
 }
 
 std::string ReadBytes(std::string_view path) {
+  ++Store().filesRead;
   try {
     if (auto bytes = Files::Read(FileOf(path))) return std::move(*bytes);
   } catch (const FileError& failure) {
@@ -140,6 +142,8 @@ Data ReadData(std::string_view path) {
   const std::string file = std::string(path) + ".json";
   return Data::Parse(ReadBytes(file), file);
 }
+
+int64_t FilesRead() { return Store().filesRead; }
 
 std::vector<std::string> List(std::string_view folder) {
   std::set<std::string> paths;

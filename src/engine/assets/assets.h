@@ -31,9 +31,10 @@ namespace Assets {
 std::filesystem::path Folder();
 // Where a content file is. Folders added for a test come first. Throws for a path that leads out of the content.
 std::filesystem::path FileOf(std::string_view path);
-bool Exists(std::string_view path);                      // with or without ".json"
-std::string ReadBytes(std::string_view path);            // of a file, named with its ending; throws ContentError
-Data ReadData(std::string_view path);                    // of a JSON file, named without its ending
+bool Exists(std::string_view path);            // with or without ".json"
+std::string ReadBytes(std::string_view path);  // of a file, named with its ending; throws ContentError
+Data ReadData(std::string_view path);          // of a JSON file, named without its ending
+int64_t FilesRead();  // by ReadBytes and ReadData so far, so that a test can see a reader that reads a file again
 std::vector<std::string> List(std::string_view folder);  // asset paths at any depth, sorted
 std::filesystem::path StreamingFolder();                 // videos
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/audio/sound_file.h"
 #include "engine/core/log.h"
@@ -77,17 +78,26 @@ void AudioMixer::Describe(Fields& f) {
 
 void AudioMixer::Read(const Data& data) {
   Asset::Read(data);
+  // The place of each group in the file, found in one pass rather than by a search of the groups for each.
+  std::map<std::string_view, Data> places;
+  data["groups"].ForEachMember([&places](const std::string& name, const Data& place) { places.emplace(name, place); });
+  std::set<std::string> sound;  // groups whose line of parents are all there and ends
   for (const auto& [name, group] : groups_) {
-    const Data place = data["groups"][name];
+    const auto found = places.find(name);
+    const Data place = found != places.end() ? found->second : data["groups"][name];
     for (const std::string& parameter : {group.volume, group.pitch}) {
       if (!parameter.empty() && !parameters_.contains(parameter))
         place.Fail("there is no parameter \"" + parameter + "\"");
     }
-    size_t depth = 0;
-    for (std::string above = group.parent; !above.empty(); above = groups_.at(above).parent) {
+    // Up to the first parent known to be sound, so that a long line of them is followed once in all.
+    std::vector<std::string> line;
+    for (std::string above = group.parent; !above.empty() && !sound.contains(above); above = groups_.at(above).parent) {
       if (!HasGroup(above)) place.Fail("there is no group \"" + above + "\"");
-      if (++depth > groups_.size()) place.Fail("its parents go round in a circle");
+      if (line.size() >= groups_.size()) place.Fail("its parents go round in a circle");
+      line.push_back(above);
     }
+    sound.insert(line.begin(), line.end());
+    sound.insert(name);
   }
 }
 

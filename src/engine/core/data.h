@@ -35,6 +35,10 @@ struct JsonLimits {
 // later value in the place of the first, as the library's own parser does. Throws Json::exception on bad syntax.
 Json ParseJson(std::string_view text, const JsonLimits& limits);
 
+// Lays `patch` over `target` as Json::merge_patch does: member by member into objects, a null removing the member and
+// anything else replacing it. In time linear in the two, however wide their objects.
+void MergePatch(Json& target, const Json& patch);
+
 class Data {
  public:
   Data() = default;  // absent

@@ -176,8 +176,11 @@ Json WriteValue(void* value, const ValueType& type) {
       type.forEach(value, [&](const auto&, void* element) { json = WriteValue(element, type.element()); });
       return json;
     case Kind::Map:
+      // The keys of a map are distinct, so each member goes at the end without a search for one of the same name.
       json = Json::object();
-      type.forEach(value, [&](const auto& key, void* element) { json[key] = WriteValue(element, type.element()); });
+      type.forEach(value, [&](const std::string& key, void* element) {
+        json.get_ref<Json::object_t&>().Container::emplace_back(key, WriteValue(element, type.element()));
+      });
       return json;
     case Kind::Asset:
       if (const Asset* asset = type.getAsset(value)) json = asset->Path();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/app_local.h"
+#include "engine/core/place_index.h"
 
 namespace Engine::Settings {
 namespace {
@@ -24,12 +25,21 @@ std::string EnvironmentName(std::string_view name) {
 
 // A name that the defaults do not know is a mistake, which would otherwise leave a service quietly unset. A record
 // that the defaults leave empty is open: whoever reads it checks what it holds.
-void CheckKnown(const Data& overrides, const Data& defaults) {
-  for (const auto& [key, value] : overrides.Members()) {
-    if (!defaults.Raw().contains(key)) value.Fail("there is no such setting");
-    const Data known = defaults[key];
-    if (known.IsRecord() && !known.Raw().empty() && value.IsRecord()) CheckKnown(value, known);
-  }
+// The names of the defaults are found through an index, so that a wide record of overrides costs no search of them.
+void CheckKnown(const Data& overrides, const Json& defaults) {
+  static const Json::object_t kNoNames;
+  const auto& names = static_cast<const Json::object_t::Container&>(
+      defaults.is_object() ? defaults.get_ref<const Json::object_t&>() : kNoNames);
+  const auto nameAt = [&names](size_t place) -> const std::string& { return names[place].first; };
+  PlaceIndex<std::string> index;
+  index.Reserve(names.size());
+  for (size_t place = 0; place < names.size(); ++place) index.FindOrAdd(names[place].first, place, nameAt);
+  overrides.ForEachMember([&](const std::string& name, const Data& value) {
+    const size_t place = index.Find(name, nameAt);
+    if (place == PlaceIndex<std::string>::kNone) value.Fail("there is no such setting");
+    const Json& known = names[place].second;
+    if (known.is_object() && !known.empty() && value.IsRecord()) CheckKnown(value, known);
+  });
 }
 
 }  // namespace
@@ -60,9 +70,9 @@ void Load(const Data& defaults, const Data& overrides, const std::function<void(
   Json merged = defaults.Raw();
   if (overrides) {
     if (!overrides.IsRecord()) overrides.Fail("expected a record in braces");
-    CheckKnown(overrides, defaults);
+    CheckKnown(overrides, defaults.Raw());
     if (check) check(overrides);
-    merged.merge_patch(overrides.Raw());
+    MergePatch(merged, overrides.Raw());
   }
   AppLocal<Loaded>().root = Data(std::move(merged), "settings");
 }

@@ -132,12 +132,15 @@ std::optional<Json> LoadJson(std::string_view text) {
 
 std::string Clean(std::string_view text) {
   std::string kept;
+  // Once a "/*" has no end, none after it has either: they are kept as text, without another search to the end.
+  bool mayClose = true;
   for (text = Ascii::Trimmed(text); !text.empty();) {
     if (text.starts_with("//")) {
       text.remove_prefix(std::min(text.find('\n'), text.size()));
-    } else if (const size_t end = text.starts_with("/*") ? text.find("*/", 2) : npos; end != npos) {
+    } else if (const size_t end = mayClose && text.starts_with("/*") ? text.find("*/", 2) : npos; end != npos) {
       text.remove_prefix(end + 2);
     } else {
+      mayClose = mayClose && !text.starts_with("/*");
       const size_t length = text.starts_with('"') ? QuotedLength(text) : 1;
       kept += text.substr(0, length);
       text.remove_prefix(length);

@@ -192,7 +192,8 @@ TEST(JsonExtensions, CleanLeavesStringsAlone) {
   using JsonExtensions::Clean;
   ExpectTexts({{Clean(" // {x}\n{\"a\": /* 1\n */2} tail"), R"({"a": 2})"},
                {Clean(R"({"u": "https://a/*b*/\"//\\"} // "c")"), R"({"u": "https://a/*b*/\"//\\"})"},
-               {Clean("[1] /*/ open"), "[1] /*/ open"}});
+               {Clean("[1] /*/ open"), "[1] /*/ open"},
+               {Clean("[1] /* a // b\n \"/*\" /* c"), "[1] /* a \n \"/*\" /* c"}});
 }
 
 TEST(JsonExtensions, ReadAndMerge) {
