@@ -49,6 +49,16 @@ class Reinstall : public testing::Test {
     });
   }
 
+  // The game starts again and finds no back end, until the stand-in is started again.
+  void RelaunchOffline() {
+    startOffline = true;
+    for (const char* offline :
+         {"Only http and https addresses can be reached", "FetchComplete was unsuccessful", "All 3 attempts failed"}) {
+      game.log.AllowError(offline);
+    }
+    game.Relaunch();
+  }
+
   bool startOffline = false;
   std::vector<SaveSlotStructure> uploaded;
   GameApp game{R"({"developer": {"switches": {"skipTutorial": true, "disablePledge": true}}})",
@@ -70,12 +80,7 @@ TEST_F(Reinstall, ComingOnlineAndBuyingLosesNothingOfTheCloudCopy) {
   // The game is installed again: the same account, nothing of the slot, and no connection at first.
   Preferences::DeleteKey(SaveLoadManager::kSlotKey);
   Preferences::DeleteKey(SaveLoadManager::kCloudDigestKey);
-  startOffline = true;
-  for (const char* offline :
-       {"Only http and https addresses can be reached", "FetchComplete was unsuccessful", "All 3 attempts failed"}) {
-    game.log.AllowError(offline);
-  }
-  game.Relaunch();
+  RelaunchOffline();
   ReachTheMap();
   ASSERT_FALSE(Cloud().IsLoggedInToPlayFab);
   Save().SetFeatherAmount(Skin("cherry")->priceInFeathers);  // earned in a run meanwhile
@@ -115,12 +120,7 @@ TEST_F(Reinstall, OfflineTheSettingsShowAStoredNameAsLongAsTheServiceAllows) {
   std::string huge;
   while (huge.size() < (1 << 20)) huge += "é🐦";
   Preferences::SetString("DISPLAY_NAME", huge);
-  startOffline = true;
-  for (const char* offline :
-       {"Only http and https addresses can be reached", "FetchComplete was unsuccessful", "All 3 attempts failed"}) {
-    game.log.AllowError(offline);
-  }
-  game.Relaunch();
+  RelaunchOffline();
   ReachTheMap();
   ASSERT_FALSE(Cloud().IsLoggedInToPlayFab);
   game.Play("tap openSettingsButton \n wait 0.5");

@@ -342,6 +342,17 @@ int TokensOf(const Json& json) {
   return tokens;
 }
 
+// The game's news read from the server, over the network.
+TestApp::Setup ReadingNewsFrom(const LoopbackServer& server) {
+  return [&server](AppOptions& options, Backends& backends) {
+    backends.network = OpenNetwork();
+    options.settings = Data::Parse(fmt::format(R"({{"twitter": {{"address": "{}", "consumerKey": "key",
+                                                   "consumerSecret": "secret", "userId": "77"}}}})",
+                                               server.Address()),
+                                   "the test's settings");
+  };
+}
+
 TEST(News, AFullPageOfTheTimelineIsRead) {
   const Json page = Timeline::FullPage(TwitterQuery::locationTags);
   const std::string body = page.dump();
@@ -352,13 +363,7 @@ TEST(News, AFullPageOfTheTimelineIsRead) {
     if (!asked || request.Header("Authorization") != "Bearer bearer") return {404};
     return {200, {{"Content-Type", "application/json; charset=utf-8"}}, body};
   });
-  TestApp app([&](AppOptions& options, Backends& backends) {
-    backends.network = OpenNetwork();
-    options.settings = Data::Parse(fmt::format(R"({{"twitter": {{"address": "{}", "consumerKey": "key",
-                                                   "consumerSecret": "secret", "userId": "77"}}}})",
-                                               server.Address()),
-                                   "the test's settings");
-  });
+  TestApp app(ReadingNewsFrom(server));
   auto& query = Make<TwitterQuery>();
   std::optional<TweetsByLocation> ready;
   query.onQueryReady.Add(&query, [&](const TweetsByLocation& tweets) { ready = tweets; });
@@ -385,13 +390,7 @@ TEST(News, APostIsHeldToWhatAPostCanBe) {
     if (request.url == "/oauth2/token") return Clients::JsonReply(200, {{"access_token", "bearer"}});
     return {200, {}, body};
   });
-  TestApp app([&](AppOptions& options, Backends& backends) {
-    backends.network = OpenNetwork();
-    options.settings = Data::Parse(fmt::format(R"({{"twitter": {{"address": "{}", "consumerKey": "key",
-                                                   "consumerSecret": "secret", "userId": "77"}}}})",
-                                               server.Address()),
-                                   "the test's settings");
-  });
+  TestApp app(ReadingNewsFrom(server));
   auto& query = Make<TwitterQuery>();
   std::optional<TweetsByLocation> ready;
   query.onQueryReady.Add(&query, [&](const TweetsByLocation& tweets) { ready = tweets; });
