@@ -9,8 +9,8 @@
 
 #include "clients/service.h"
 #include "engine/core/ascii.h"
+#include "engine/core/json_members.h"
 #include "engine/core/log.h"
-#include "engine/core/place_index.h"
 #include "engine/core/utf8.h"
 #include "engine/net/identity.h"
 
@@ -121,21 +121,12 @@ class Wanted {
 // index, not by a search of the members before it, and takes the later value.
 class RecordBuilder {
  public:
-  void Set(const std::string& name, Json value) {
-    auto& members = static_cast<Json::object_t::Container&>(record_.get_ref<Json::object_t&>());
-    const auto nameAt = [&members](size_t place) -> const std::string& { return members[place].first; };
-    const size_t place = places_.FindOrAdd(name, members.size(), nameAt);
-    if (place == PlaceIndex<std::string>::kNone) {
-      members.emplace_back(name, std::move(value));
-    } else {
-      members[place].second = std::move(value);
-    }
-  }
+  void Set(const std::string& name, Json value) { members_[name] = std::move(value); }
   Json Take() { return std::move(record_); }
 
  private:
   Json record_ = Json::object();
-  PlaceIndex<std::string> places_;
+  JsonMembers members_{record_};
 };
 
 Json LeaderboardEntry(const std::string& player, const std::string& displayName, int value, int position) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_members.h"
 #include "engine/core/place_index.h"
 
 namespace Engine {
@@ -169,36 +170,25 @@ void MergePatch(Json& target, const Json& patch) {
     return;
   }
   if (!target.is_object()) target = Json::object();
-  // As a list, so that a place is an index and a new member goes at the end without a search.
-  auto& members = static_cast<Json::object_t::Container&>(target.get_ref<Json::object_t&>());
-  const auto nameAt = [&members](size_t place) -> const std::string& { return members[place].first; };
-  PlaceIndex<std::string> index;
-  index.Reserve(members.size() + patch.size());
-  for (size_t place = 0; place < members.size(); ++place) index.FindOrAdd(members[place].first, place, nameAt);
+  JsonMembers members(target);
   // A member is removed only after the whole patch, so that the places in the index hold until then.
   std::vector<bool> removed;
   for (const auto& [name, value] : patch.get_ref<const Json::object_t&>()) {
-    const auto [place, vacancy] = index.Seek(name, nameAt);
-    if (value.is_null()) {
-      if (place == PlaceIndex<std::string>::kNone) continue;
-      removed.resize(members.size());
+    if (!value.is_null()) {
+      MergePatch(members[name], value);  // a new one as null, so that the nulls of an object are left out of it
+    } else if (const size_t place = members.Find(name); place != JsonMembers::kNone) {
+      removed.resize(members.Members().size());
       removed[place] = true;
-    } else if (place == PlaceIndex<std::string>::kNone) {
-      members.emplace_back(name, Json());
-      index.Add(vacancy, members.size() - 1);
-      MergePatch(members.back().second, value);  // so that the nulls of an object are left out of it
-    } else {
-      MergePatch(members[place].second, value);
     }
   }
   if (removed.empty()) return;
-  Json::object_t::Container kept;
-  kept.reserve(members.size());
-  for (size_t place = 0; place < members.size(); ++place) {
-    if (place >= removed.size() || !removed[place])
-      kept.emplace_back(members[place].first, std::move(members[place].second));
+  JsonMembers::List& list = members.Members();
+  JsonMembers::List kept;
+  kept.reserve(list.size());
+  for (size_t place = 0; place < list.size(); ++place) {
+    if (place >= removed.size() || !removed[place]) kept.emplace_back(list[place].first, std::move(list[place].second));
   }
-  members.swap(kept);
+  list.swap(kept);
 }
 
 Data::Data(Json json, std::string source)

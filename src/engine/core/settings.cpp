@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/app_local.h"
-#include "engine/core/place_index.h"
+#include "engine/core/json_members.h"
 
 namespace Engine::Settings {
 namespace {
@@ -27,17 +27,11 @@ std::string EnvironmentName(std::string_view name) {
 // that the defaults leave empty is open: whoever reads it checks what it holds.
 // The names of the defaults are found through an index, so that a wide record of overrides costs no search of them.
 void CheckKnown(const Data& overrides, const Json& defaults) {
-  static const Json::object_t kNoNames;
-  const auto& names = static_cast<const Json::object_t::Container&>(
-      defaults.is_object() ? defaults.get_ref<const Json::object_t&>() : kNoNames);
-  const auto nameAt = [&names](size_t place) -> const std::string& { return names[place].first; };
-  PlaceIndex<std::string> index;
-  index.Reserve(names.size());
-  for (size_t place = 0; place < names.size(); ++place) index.FindOrAdd(names[place].first, place, nameAt);
+  const JsonMembers names(defaults);
   overrides.ForEachMember([&](const std::string& name, const Data& value) {
-    const size_t place = index.Find(name, nameAt);
-    if (place == PlaceIndex<std::string>::kNone) value.Fail("there is no such setting");
-    const Json& known = names[place].second;
+    const size_t place = names.Find(name);
+    if (place == JsonMembers::kNone) value.Fail("there is no such setting");
+    const Json& known = names.Members()[place].second;
     if (known.is_object() && !known.empty() && value.IsRecord()) CheckKnown(value, known);
   });
 }

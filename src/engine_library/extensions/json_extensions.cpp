@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ascii.h"
-#include "engine/core/place_index.h"
+#include "engine/core/json_members.h"
 
 namespace BrondelEngine::JsonExtensions {
 namespace {
@@ -48,20 +48,12 @@ size_t QuotedLength(std::string_view text) {
 // Lays the members of `from` over those of `into`, both objects. The names already there are found through an index,
 // so that merging two wide objects does not search the one for each member of the other.
 void MergeInto(Json& into, const Json& from) {
-  // As a list, so that a place is an index and a new member goes at the end without a search.
-  auto& members = static_cast<Json::object_t::Container&>(into.get_ref<Json::object_t&>());
-  const auto nameAt = [&members](size_t place) -> const std::string& { return members[place].first; };
-  PlaceIndex<std::string> index;
-  index.Reserve(members.size() + from.size());
-  for (size_t place = 0; place < members.size(); ++place) index.FindOrAdd(members[place].first, place, nameAt);
+  JsonMembers members(into);
   for (const auto& [name, value] : from.get_ref<const Json::object_t&>()) {
-    const size_t place = index.FindOrAdd(name, members.size(), nameAt);
-    if (place == PlaceIndex<std::string>::kNone) {
-      members.emplace_back(name, value);
-    } else if (!value.is_object()) {
-      members[place].second = value;
-    } else if (members[place].second.is_object()) {
-      MergeInto(members[place].second, value);
+    if (!value.is_object() || members.Find(name) == JsonMembers::kNone) {
+      members[name] = value;
+    } else if (Json& known = members[name]; known.is_object()) {
+      MergeInto(known, value);
     } else {
       throw ContentError("only objects can be merged");
     }
