@@ -126,6 +126,8 @@ TEST_F(Reinstall, OfflineTheSettingsShowAStoredNameAsLongAsTheServiceAllows) {
   game.Play("tap openSettingsButton \n wait 0.5");
   const std::string shown = "PLAYER ID: " + Utf8::ToUpper(std::string(Utf8::Prefix(huge, 25)));
   EXPECT_THAT(Ui::VisibleTexts(), testing::Contains(shown));
+  EXPECT_EQ(Preferences::GetString("DISPLAY_NAME"), Utf8::Prefix(huge, 25)) << "cut where it is stored";
+  EXPECT_EQ(game.log.Count("The stored display name is longer than the service's 25 characters"), 1);
 }
 
 // The same player, with the cloud back end behind a listener of this machine: what it receives is what the game sent.

@@ -4,6 +4,7 @@
 #include "data/constants.h"
 #include "data/save/player_data.h"
 #include "engine/audio/audio.h"
+#include "engine/core/log.h"
 #include "engine/core/utf8.h"
 #include "engine/storage/preferences.h"
 #include "services/cloud/internet_manager.h"
@@ -64,12 +65,21 @@ void SettingsState::OnEnter() {
 }
 
 void SettingsState::ShowPlayerId() {
-  // The stored name is held to the service's limit, as a reply's is: an older version stored a reply's whole.
-  const std::string stored = Preferences::GetString(Constants::DisplayName, "PLAYER");
-  const std::string name = Helpers::InternetAvailable()
-                               ? PlayFabManager::Instance->DisplayName
-                               : std::string(Utf8::Prefix(stored, Clients::PlayFab::kMaxDisplayNameLength));
+  const std::string name = Helpers::InternetAvailable() ? PlayFabManager::Instance->DisplayName : StoredName();
   if (!name.empty()) _settingsSc->playerIDText->text = "PLAYER ID: " + Utf8::ToUpper(name);
+}
+
+// Held to the service's limit, as a reply's name is. An older version stored a reply's whole, however long: that one is
+// cut where it is stored, once, rather than copied at each frame that shows it.
+std::string SettingsState::StoredName() {
+  constexpr size_t kLimit = Clients::PlayFab::kMaxDisplayNameLength;
+  std::string stored = Preferences::GetString(Constants::DisplayName, "PLAYER");
+  if (Utf8::Length(stored) > kLimit) {
+    Log::Warning("The stored display name is longer than the service's {} characters, and is cut", kLimit);
+    stored = Utf8::Prefix(stored, kLimit);
+    Preferences::SetString(Constants::DisplayName, stored);
+  }
+  return stored;
 }
 
 void SettingsState::OnExecute() {

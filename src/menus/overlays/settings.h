@@ -34,6 +34,7 @@ class SettingsState : public UvroMenuState {
 
  private:
   void ShowPlayerId();
+  static std::string StoredName();
   void OpenSettings();
   void UpdateUI();
   void CloseSettings();
