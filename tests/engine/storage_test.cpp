@@ -1,4 +1,5 @@
 #include <atomic>
+#include <ranges>
 #include <thread>
 
 #include "engine/storage/preferences.h"
@@ -146,21 +147,55 @@ TEST(Files, RemovesOnlyOurOwnOldLeftovers) {
   }
 }
 
-// Before anything is read: the leftovers of a game killed while it wrote its files, and only those.
-TEST(DataFolder, AStartClearsTheOldLeftoversOfAKilledGame) {
+// What lies at the temporary name of a file is never written through: a link there is removed, not followed.
+TEST(Files, AReplaceMakesItsTemporaryAfreshWhateverLiesAtItsName) {
+  const TempFolder folder, elsewhere;
+  const fs::path file = folder.Path() / "preferences.json", temporary = Files::TemporaryOf(file, Files::Writers::One);
+  const fs::path target = elsewhere.Path() / "target", missing = elsewhere.Path() / "missing";
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+  } cases[] = {
+      {"a link to a file elsewhere", [&] { fs::create_symlink(target, temporary); }},
+      {"a link to no file yet", [&] { fs::create_symlink(missing, temporary); }},
+      {"a second name of a file elsewhere", [&] { fs::create_hard_link(target, temporary); }},
+      {"a leftover longer than the new bytes", [&] { Files::Replace(temporary, "a leftover longer than that"); }},
+      {"an empty folder", [&] { fs::create_directory(temporary); }},
+  };
+  for (const auto& item : cases) {
+    fs::remove(missing);
+    Files::Replace(target, "someone else's");
+    Files::Replace(file, "old");
+    item.plant();
+    EXPECT_NO_THROW(Files::Replace(file, "new")) << item.what;
+    EXPECT_EQ(Files::Read(file), "new") << item.what;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << item.what;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporary))) << item.what;
+    EXPECT_EQ(Files::Read(target), "someone else's") << item.what;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(missing))) << item.what;
+  }
+}
+
+// Before anything is read: the leftovers of a game killed while it wrote its files, and only those. The folder is
+// locked, so even one written a moment ago is no write in progress.
+TEST(DataFolder, AStartClearsTheLeftoversOfAKilledGame) {
   TestApp app;
   app.Quit();
   const fs::path& in = app.DataFolder();
   const auto yesterday = fs::file_time_type::clock::now() - std::chrono::hours(24);
-  std::vector<fs::path> leftovers, kept = {in / "notes.tmp", in / "preferences.json.tmp"};
+  std::vector<fs::path> leftovers, kept = {in / "notes.tmp", in / "scores.json.tmp"};
   for (const char* name : {"device_id", "stand_in.sqlite", "insta_share.mp4", "save.bin", "SaveSlot_0.json"}) {
     Files::Replace(in / name, "whole");
     leftovers.push_back(Files::TemporaryOf(in / name, Files::Writers::One));
   }
+  Files::Replace(in / "preferences.json", "{}");
+  leftovers.push_back(Files::TemporaryOf(in / "preferences.json", Files::Writers::One));
   for (const auto& file : leftovers) Files::Replace(file, "cut o");
   for (const auto& file : kept) Files::Replace(file, "written now");
-  for (const auto& file : leftovers) fs::last_write_time(file, yesterday);
+  for (const auto& file : leftovers | std::views::take(3)) fs::last_write_time(file, yesterday);
   fs::last_write_time(kept[0], yesterday);
+  // As by a clock that has since been put back.
+  fs::last_write_time(leftovers.back(), fs::file_time_type::clock::now() + std::chrono::hours(24));
 
   app.Relaunch();
   for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;

@@ -100,8 +100,9 @@ std::filesystem::path FindContentFolder() {
 Application::Application(AppOptions options, Backends backends)
     : options_(std::move(options)), backends_(std::move(backends)), lock_(options_.dataFolder) {
   if (current) throw std::logic_error("an application is already running");
-  // What a game killed in the middle of a write left: the folder is ours alone now that it is locked.
-  Files::RemoveLeftovers(options_.dataFolder);
+  // What a game killed in the middle of a write left: the folder is ours alone now that it is locked, so whatever is
+  // there is no one's write in progress, however new.
+  Files::RemoveLeftovers(options_.dataFolder, std::chrono::seconds(0));
   ResetAppLocals();
   KeyedTextHash::DrawKey();
   RegisterEngineTypes();

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 namespace Engine {
@@ -32,17 +33,25 @@ struct OpenFile {
   }
 };
 
-// An exclusive write fails on a file that exists, which is then not ours to remove.
-void WriteAndSync(const fs::path& file, std::string_view bytes, bool exclusive = false, bool* created = nullptr) {
-  const OpenFile out(file, O_WRONLY | O_CREAT | (exclusive ? O_EXCL : O_TRUNC));
-  if (out.descriptor < 0) Fail("write", file);
-  if (created) *created = true;
+// The temporary is always made afresh, so that a write never goes through a link or into a file that someone else
+// holds open. Of many writers, a name that is taken is another's, and the write fails. Of one, it is what an earlier
+// write left, or something planted there: that name goes (a link itself, never what it points to) and the file is made
+// again.
+void WriteAndSync(const fs::path& file, std::string_view bytes, Files::Writers writers, bool& created) {
+  constexpr int kFresh = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+  std::optional<OpenFile> out(std::in_place, file, kFresh);
+  if (out->descriptor < 0 && errno == EEXIST && writers == Files::Writers::One) {
+    if (unlink(file.c_str()) != 0 && (errno == EISDIR || errno == EPERM)) rmdir(file.c_str());  // an empty folder
+    out.emplace(file, kFresh);
+  }
+  if (out->descriptor < 0) Fail("write", file);
+  created = true;
   while (!bytes.empty()) {
-    const ssize_t written = write(out.descriptor, bytes.data(), bytes.size());
+    const ssize_t written = write(out->descriptor, bytes.data(), bytes.size());
     if (written < 0 && errno != EINTR) Fail("write", file);
     if (written > 0) bytes.remove_prefix(static_cast<size_t>(written));
   }
-  if (fsync(out.descriptor) != 0) Fail("write", file);
+  if (fsync(out->descriptor) != 0) Fail("write", file);
 }
 
 }  // namespace
@@ -120,7 +129,7 @@ void Files::RemoveLeftovers(const fs::path& folder, std::chrono::seconds age) {
     const auto leftover = LeftoverOf(name);
     if (!leftover) continue;
     if (leftover->writers == Writers::One && !AgeOfFile(folder / leftover->file)) continue;
-    if (const auto old = AgeOfFile(file); old && *old > age) unlink(file.c_str());
+    if (const auto old = AgeOfFile(file); old && (age <= std::chrono::seconds(0) || *old > age)) unlink(file.c_str());
   }
 }
 
@@ -146,11 +155,10 @@ void Files::Replace(const fs::path& file, std::string_view bytes, Writers writer
   std::error_code ignored;  // a folder that cannot be made shows when the file is opened
   fs::create_directories(folder, ignored);
 
-  const bool many = writers == Writers::Many;
   const fs::path temporary = TemporaryOf(file, writers);
-  bool created = !many;
+  bool created = false;
   try {
-    WriteAndSync(temporary, bytes, many, &created);
+    WriteAndSync(temporary, bytes, writers, created);
     if (rename(temporary.c_str(), file.c_str()) != 0) Fail("replace", file);
   } catch (const FileError&) {
     if (created) unlink(temporary.c_str());
