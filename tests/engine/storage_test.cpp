@@ -64,10 +64,12 @@ TEST(PreferenceStore, AFailedWriteLeavesTheOldFileWholeAndIsTriedAgain) {
   ASSERT_TRUE(Preferences::Save());
   const auto before = Files::Read(file);
 
-  fs::create_symlink("/dev/full", file.string() + ".tmp");
+  const fs::path inTheWay = file.string() + ".tmp";  // a folder that is not empty, which a write does not remove
+  Files::Replace(inTheWay / "kept", "");
   Preferences::SetInt("feathers", 2);
   EXPECT_FALSE(Preferences::Save());
   EXPECT_EQ(Files::Read(file), before);
+  fs::remove_all(inTheWay);
   app.Relaunch();
   EXPECT_EQ(Preferences::GetInt("feathers"), 2);
 }
