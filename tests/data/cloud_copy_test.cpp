@@ -1,4 +1,7 @@
 #include "app/game.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/files.h"
 #include "data/resources_board.h"
 #include "data_app.h"
 #include "services/cloud/playfab_manager.h"
@@ -157,6 +160,96 @@ TEST_F(CloudCopyTest, ACopyThatDoesNotParseChangesNothingAndIsReportedOnce) {
   UploadFromAnotherDevice(R"({"feathers": "many"})");
   DownloadAtLaunch();
   EXPECT_EQ(app.log.Count(kReport), 2) << "another copy is another fault";
+}
+
+// Each list and text of a copy in turn, of many entries or of many bytes.
+std::string Repeated(std::string_view item, size_t count, std::string_view between = ",") {
+  std::string text;
+  text.reserve((item.size() + between.size()) * count);
+  for (size_t i = 0; i < count; ++i) text.append(i ? between : "").append(item);
+  return text;
+}
+
+std::string Levels(size_t zones, size_t levels) {
+  return R"({"playerData": {"levelsProgress": [)" + Repeated("[" + Repeated("{}", levels) + "]", zones) + "]}}";
+}
+
+std::string Items(size_t count) {
+  std::string members;
+  for (size_t i = 0; i < count; ++i) members += fmt::format(R"({}"ITEM_{}": true)", i ? "," : "", i);
+  return R"({"inventorySaves": {)" + members + "}}";
+}
+
+std::string Highscores(size_t count, size_t nameBytes = 0) {
+  const std::string entry = R"({"name": ")" + std::string(nameBytes, 'n') + R"(", "score": 5})";
+  return R"({"playerData": {"highscores": [)" + Repeated(entry, count) + "]}}";
+}
+
+std::string Skin(size_t bytes) { return R"({"currentlyEquippedSkin": ")" + std::string(bytes, 's') + R"("})"; }
+
+TEST_F(CloudCopyTest, ACopyPastALimitChangesNothingAndIsReportedOnceWithWhy) {
+  constexpr const char* kReport = "The downloaded save cannot be read, so the local one stays, and is not uploaded";
+  app.log.ExpectError(kReport);
+  Slot().SetFeatherAmount(70);
+  const std::string before = StoredSlot();
+  const struct {
+    const char* what;
+    std::string copy;
+    const char* why;
+  } cases[] = {
+      {"90 zones of 1,000 levels", Levels(90, 1000), "levelsProgress: holds 90 entries"},
+      {"a zone of 1,000 levels", Levels(1, 1000), "levelsProgress[0]: holds 1000 entries"},
+      {"100,000 items", Items(100'000), "inventorySaves: holds 100000 entries"},
+      {"100,000 high scores", Highscores(100'000), "highscores: holds 100000 entries"},
+      {"a skin id of 3 MB", Skin(3'000'000), "currentlyEquippedSkin: a text of 3000000 bytes"},
+      {"a high score's name of 1 MB", Highscores(1, 1'000'000), "highscores.name: a text of 1000000 bytes"},
+      {"a name of 1 MB", R"({"playerData": {"previousName": ")" + std::string(1'000'000, 'p') + R"("}})",
+       "playerData.previousName: a text of 1000000 bytes"},
+      {"an item's id of 1 MB", R"({"inventorySaves": {")" + std::string(1'000'000, 'i') + R"(": true}})",
+       "inventorySaves: a text of 1000000 bytes"},
+      {"the power-ups explained 100,000 times", R"({"powerupPopup": [)" + Repeated("0", 100'000) + "]}",
+       "powerupPopup: holds 100000 entries"},
+  };
+  int reports = 0;
+  for (const auto& item : cases) {
+    UploadFromAnotherDevice(item.copy);
+    DownloadAtLaunch();
+    Slot().SetUpToDateSave(true);  // held, as an upload over a copy that was not taken
+    DownloadAtLaunch();
+    app.Step(10);
+    EXPECT_EQ(StoredSlot(), before) << item.what;
+    EXPECT_TRUE(CloudCopy() == item.copy) << item.what << ": nothing went over it";
+    EXPECT_EQ(app.log.Count(kReport), ++reports) << item.what;
+    EXPECT_EQ(app.log.Count(item.why), 1) << item.what;
+    for (const std::string& line : app.log.Lines(kReport)) EXPECT_LT(line.size(), 1000u) << item.what;
+  }
+  EXPECT_FALSE(Preferences::HasKey(SaveLoadManager::kCloudDigestKey));
+  ASSERT_TRUE(Preferences::Save());
+  const Json written = Json::parse(Files::Read(App::DataFolder() / "preferences.json").value_or("{}"));
+  EXPECT_EQ(written.value(SaveLoadManager::kSlotKey, ""), before) << "as the file holds it";
+  EXPECT_FALSE(written.contains(SaveLoadManager::kUnreadableSlotKey));
+}
+
+TEST_F(CloudCopyTest, ACopyAtEveryLimitIsTaken) {
+  const std::string skin(CopyLimits::kTextBytes, 's'), name(CopyLimits::kTextBytes, 'n');
+  std::string items;
+  for (size_t i = 0; i < CopyLimits::kItems; ++i) items += fmt::format(R"({}"ITEM_{}": true)", i ? "," : "", i);
+  const std::string row = "[" + Repeated(R"({"missionCompleted": true})", CopyLimits::kLevelsPerZone) + "]";
+  const std::string entry = R"({"name": ")" + name + R"(", "score": 5})";
+  UploadFromAnotherDevice(fmt::format(
+      R"({{"feathers": 9, "currentlyEquippedSkin": "{}", "inventorySaves": {{{}}},)"
+      R"("playerData": {{"highscores": [{}], "levelsProgress": [{}]}}}})",
+      skin, items, Repeated(entry, CopyLimits::kHighscores), Repeated(row, CopyLimits::kZones)));
+  DownloadAtLaunch();
+  EXPECT_EQ(Slot().GetFeathers(), 9);
+  EXPECT_EQ(Slot().GetCurrentlyEquippedSkin(), skin);
+  const SaveSlotStructure stored = SaveSlotStructure::FromJson(StoredSlot());
+  EXPECT_EQ(stored.inventorySaves.size(), CopyLimits::kItems);
+  ASSERT_TRUE(stored.playerData);
+  ASSERT_EQ(stored.playerData->highscores.size(), CopyLimits::kHighscores);
+  EXPECT_EQ(stored.playerData->highscores.back().name, name);
+  ASSERT_EQ(stored.playerData->levelsProgress.size(), CopyLimits::kZones);
+  EXPECT_EQ(stored.playerData->levelsProgress.back().size(), CopyLimits::kLevelsPerZone);
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ bool SaveLoadManager::SetUpToDateSave(const std::string& pSerializedString) {
 
 std::optional<std::string> SaveLoadManager::ReplaceSlot(const std::string& text) {
   try {
-    currentSave = SaveSlotStructure::FromJson(text);
+    currentSave = SaveSlotStructure::FromCopy(text);
   } catch (const ContentError& error) {
     return error.what();
   }

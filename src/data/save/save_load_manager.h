@@ -87,7 +87,7 @@ class SaveLoadManager : public Component {
   const SaveSlotStructure& Peek();
   const SaveSlotStructure& Read(bool reload) { return reload ? Slot(true) : Peek(); }
   SaveSlotStructure LoadSlot();
-  std::optional<std::string> ReplaceSlot(const std::string& text);  // why the text does not parse, if it does not
+  std::optional<std::string> ReplaceSlot(const std::string& text);  // why the copy cannot be read, if it cannot
   void Upload();
   void TakeCloudCopy(const GetUserDataResult& result, bool keepLocalWhenKnown);
   bool IsStillLoggedInAs(const std::string& account) const;

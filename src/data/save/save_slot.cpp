@@ -116,35 +116,70 @@ struct Encoder {
   static std::string NameOf(TorrikPowerupType key) { return EnumName(key); }
 };
 
+// Where a copy from outside is read, and how many entries a list or a map there may hold: for a list of lists, the
+// list and each list in it.
+struct Bound {
+  static constexpr size_t kAny = std::numeric_limits<size_t>::max();
+  size_t most = kAny, mostInEach = kAny;
+  std::string_view member, within;  // that holds it, and the one that holds that
+};
+
+// The bound of each list and map of a copy from outside, by the name of its member.
+constexpr Bound kCopyBounds[] = {
+    {CopyLimits::kPowerups, Bound::kAny, "powerupSaves"},
+    {CopyLimits::kItems, Bound::kAny, "inventorySaves"},
+    {CopyLimits::kRedeems, Bound::kAny, "infoRedeems"},
+    {CopyLimits::kPowerups, Bound::kAny, "powerupLevels"},
+    {CopyLimits::kPowerups, Bound::kAny, "powerupPopup"},
+    {CopyLimits::kCalloutMarks, Bound::kAny, "calloutMarks"},
+    {CopyLimits::kItems, Bound::kAny, "characters"},
+    {CopyLimits::kItems, Bound::kAny, "characterAccessories"},
+    {CopyLimits::kItems, Bound::kAny, "themes"},
+    {CopyLimits::kHighscores, Bound::kAny, "highscores"},
+    {CopyLimits::kZones, CopyLimits::kLevelsPerZone, "levelsProgress"},
+};
+
+// Reads a slot over the values that it already holds. A bounded one checks each list before it reads its first item,
+// and each text and name before it is copied, so that a copy past its limits costs no more than its parse.
 struct Decoder {
-  static void Read(bool& flag, const Data& data) { flag = data.Bool(); }
-  static void Read(int& number, const Data& data) { number = data.Int(); }
-  static void Read(std::string& text, const Data& data) { text = data.Text(); }
-  static void Read(TorrikPowerupType& type, const Data& data) {
+  bool bounded = false;
+
+  void Read(bool& flag, const Data& data, const Bound& = {}) const { flag = data.Bool(); }
+  void Read(int& number, const Data& data, const Bound& = {}) const { number = data.Int(); }
+  void Read(std::string& text, const Data& data, const Bound& bound = {}) const {
+    if (data.IsText()) CheckText(data.Raw().get_ref<const std::string&>(), bound);
+    text = data.Text();
+  }
+  void Read(TorrikPowerupType& type, const Data& data, const Bound& bound = {}) const {
+    if (data.IsText()) CheckText(data.Raw().get_ref<const std::string&>(), bound);
     type = data.IsText() ? PowerupNamed(data.Text(), data) : static_cast<TorrikPowerupType>(data.Int());
   }
   // The shortest text of the lowest float lies just beyond it.
-  static void Read(float& number, const Data& data) {
+  void Read(float& number, const Data& data, const Bound& = {}) const {
     constexpr double kLimit = std::numeric_limits<float>::max();
     number = static_cast<float>(std::clamp(data.Double(), -kLimit, kLimit));
   }
   template <class T>
-  static void Read(std::optional<T>& value, const Data& data) {
-    Read(value.emplace(), data);
+  void Read(std::optional<T>& value, const Data& data, const Bound& bound = {}) const {
+    Read(value.emplace(), data, bound);
   }
   template <class T>
-  static void Read(std::vector<T>& list, const Data& data) {
+  void Read(std::vector<T>& list, const Data& data, const Bound& bound = {}) const {
     if (!data.IsList()) data.Fail("expected a list");
+    CheckCount(data, bound.most);
+    const Bound each{bound.mostInEach, Bound::kAny, bound.member, bound.within};
     for (const Data& item : data.Items()) {
       T& added = list.emplace_back();
-      if (item) Read(added, item);
+      if (item) Read(added, item, each);
     }
   }
   template <class Key, class Value>
-  static void Read(SlotMap<Key, Value>& map, const Data& data) {
+  void Read(SlotMap<Key, Value>& map, const Data& data, const Bound& bound = {}) const {
     if (!data.IsRecord()) data.Fail("expected a record");
+    CheckCount(data, bound.most);
     map.Reserve(map.size() + data.Raw().size());
     data.ForEachMember([&](const std::string& name, const Data& value) {
+      CheckText(name, bound);
       if constexpr (std::is_same_v<Key, std::string>) {
         Read(map[name], value);
       } else {
@@ -153,11 +188,31 @@ struct Decoder {
     });
   }
   template <class Record>
-  static void Read(Record& record, const Data& data) {
+  void Read(Record& record, const Data& data, const Bound& bound = {}) const {
     if (!data.IsRecord()) data.Fail("expected a record");
     Members(record, [&](const char* name, auto& member) {
-      if (const Data value = data[name]) Read(member, value);
+      if (const Data value = data[name]) Read(member, value, BoundOf(name, bound.member));
     });
+  }
+
+  Bound BoundOf(std::string_view member, std::string_view within) const {
+    if (!bounded) return {};
+    const auto found = std::ranges::find(kCopyBounds, member, &Bound::member);
+    Bound bound = found == std::end(kCopyBounds) ? Bound{.member = member} : *found;
+    bound.within = within;
+    return bound;
+  }
+  void CheckCount(const Data& list, size_t most) const {
+    const size_t count = list.Raw().size();
+    if (bounded && count > most) list.Fail(fmt::format("holds {} entries, more than the {} allowed", count, most));
+  }
+  // Said by the member that holds it, since the place of a text in a list may be named by the text itself.
+  void CheckText(const std::string& text, const Bound& bound) const {
+    if (bounded && text.size() > CopyLimits::kTextBytes) {
+      throw ContentError(fmt::format("the save slot: {}{}{}: a text of {} bytes, more than the {} allowed", bound.within,
+                                     bound.within.empty() ? "" : ".", bound.member, text.size(),
+                                     CopyLimits::kTextBytes));
+    }
   }
 
   static TorrikPowerupType PowerupNamed(const std::string& name, const Data& place) {
@@ -174,10 +229,12 @@ std::string SaveSlotStructure::ToJson() const {
   return Encoder::Of(*this).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-SaveSlotStructure SaveSlotStructure::FromJson(std::string_view text) {
+namespace {
+
+SaveSlotStructure Decode(std::string_view text, bool bounded) {
   const Data data = Data::Parse(text, "the save slot");
   SaveSlotStructure slot;
-  Decoder::Read(slot, data);
+  Decoder{.bounded = bounded}.Read(slot, data);
   if (data.Raw().contains("playerData") && !data["playerData"]) slot.playerData.reset();
   // As when they change, counts never fall below 0.
   const auto atLeastZero = [](int& count) { count = std::max(count, 0); };
@@ -187,5 +244,11 @@ SaveSlotStructure SaveSlotStructure::FromJson(std::string_view text) {
   slot.powerupLevels.ChangeValues(atLeastZero);
   return slot;
 }
+
+}  // namespace
+
+SaveSlotStructure SaveSlotStructure::FromJson(std::string_view text) { return Decode(text, false); }
+
+SaveSlotStructure SaveSlotStructure::FromCopy(std::string_view text) { return Decode(text, true); }
 
 }  // namespace Uvro

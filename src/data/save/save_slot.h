@@ -67,6 +67,20 @@ class SlotMap {
   Index index_;  // of the entries, by key
 };
 
+// What a slot from outside, the cloud copy, may hold: about ten times what this game's content makes, so that a newer
+// version may add levels and items. The content has 4 zones of at most 11 levels, 28 cosmetic items, 4 kinds of
+// power-up and 5 callout marks, the record keeps 10 high scores, and ids are at most 16 characters and names 25.
+struct CopyLimits {
+  static constexpr size_t kZones = 50;                         // rows of the level table
+  static constexpr size_t kLevelsPerZone = 100;                // in each of them
+  static constexpr size_t kRedeems = kZones * kLevelsPerZone;  // information-point rewards, one a level at most
+  static constexpr size_t kItems = 1000;                       // owned items, and each list of names of the record
+  static constexpr size_t kPowerups = 40;                      // in each map and list of them
+  static constexpr size_t kCalloutMarks = 100;
+  static constexpr size_t kHighscores = 100;
+  static constexpr size_t kTextBytes = 1000;  // of each text and name of a member: 25 characters take at most 100
+};
+
 struct SaveSlotStructure {
   int feathers = 0;
   int currentSessionNumber = 0;
@@ -84,6 +98,8 @@ struct SaveSlotStructure {
   std::string ToJson() const;
   // Missing members keep the values above and unknown ones are ignored. Throws ContentError.
   static SaveSlotStructure FromJson(std::string_view text);
+  // The same for a slot from outside, which also throws when a list or a text of it is past its CopyLimits.
+  static SaveSlotStructure FromCopy(std::string_view text);
 };
 
 }  // namespace Uvro
