@@ -162,11 +162,10 @@ TEST_F(CloudCopyTest, ACopyThatDoesNotParseChangesNothingAndIsReportedOnce) {
   EXPECT_EQ(app.log.Count(kReport), 2) << "another copy is another fault";
 }
 
-// Each list and text of a copy in turn, of many entries or of many bytes.
-std::string Repeated(std::string_view item, size_t count, std::string_view between = ",") {
+std::string Repeated(std::string_view item, size_t count) {
   std::string text;
-  text.reserve((item.size() + between.size()) * count);
-  for (size_t i = 0; i < count; ++i) text.append(i ? between : "").append(item);
+  text.reserve((item.size() + 1) * count);
+  for (size_t i = 0; i < count; ++i) text.append(i ? "," : "").append(item);
   return text;
 }
 
@@ -174,11 +173,13 @@ std::string Levels(size_t zones, size_t levels) {
   return R"({"playerData": {"levelsProgress": [)" + Repeated("[" + Repeated("{}", levels) + "]", zones) + "]}}";
 }
 
-std::string Items(size_t count) {
+std::string Marks(std::string_view map, size_t count) {
   std::string members;
   for (size_t i = 0; i < count; ++i) members += fmt::format(R"({}"ITEM_{}": true)", i ? "," : "", i);
-  return R"({"inventorySaves": {)" + members + "}}";
+  return fmt::format(R"({{"{}": {{{}}}}})", map, members);
 }
+
+std::string Items(size_t count) { return Marks("inventorySaves", count); }
 
 std::string Highscores(size_t count, size_t nameBytes = 0) {
   const std::string entry = R"({"name": ")" + std::string(nameBytes, 'n') + R"(", "score": 5})";
@@ -187,28 +188,40 @@ std::string Highscores(size_t count, size_t nameBytes = 0) {
 
 std::string Skin(size_t bytes) { return R"({"currentlyEquippedSkin": ")" + std::string(bytes, 's') + R"("})"; }
 
+// The worst shapes met, and each limit passed by one.
 TEST_F(CloudCopyTest, ACopyPastALimitChangesNothingAndIsReportedOnceWithWhy) {
   constexpr const char* kReport = "The downloaded save cannot be read, so the local one stays, and is not uploaded";
   app.log.ExpectError(kReport);
   Slot().SetFeatherAmount(70);
   const std::string before = StoredSlot();
+  const std::string manyItems = Items(100'000), manyHighscores = Highscores(100'000), longSkin = Skin(3'000'000);
+  const auto tooLong = [](const std::string& copy) { return fmt::format("the save slot: {} bytes,", copy.size()); };
   const struct {
     const char* what;
-    std::string copy;
-    const char* why;
+    std::string copy, why;
   } cases[] = {
-      {"90 zones of 1,000 levels", Levels(90, 1000), "levelsProgress: holds 90 entries"},
-      {"a zone of 1,000 levels", Levels(1, 1000), "levelsProgress[0]: holds 1000 entries"},
-      {"100,000 items", Items(100'000), "inventorySaves: holds 100000 entries"},
-      {"100,000 high scores", Highscores(100'000), "highscores: holds 100000 entries"},
-      {"a skin id of 3 MB", Skin(3'000'000), "currentlyEquippedSkin: a text of 3000000 bytes"},
+      {"90 zones of 1,000 levels", Levels(90, 1000), "playerData.levelsProgress: holds 90 entries, more than the 50"},
+      {"51 zones", Levels(51, 1), "playerData.levelsProgress: holds 51 entries"},
+      {"a zone of 101 levels", Levels(1, 101), "playerData.levelsProgress[0]: holds 101 entries, more than the 100"},
+      {"100,000 items", manyItems, tooLong(manyItems)},
+      {"1,001 items", Items(1001), "inventorySaves: holds 1001 entries, more than the 1000"},
+      {"100,000 high scores", manyHighscores, tooLong(manyHighscores)},
+      {"100,000 high scores of no name", R"({"playerData": {"highscores": [)" + Repeated("{}", 100'000) + "]}}",
+       "playerData.highscores: holds 100000 entries"},
+      {"101 high scores", Highscores(101), "playerData.highscores: holds 101 entries, more than the 100"},
+      {"a skin id of 3 MB", longSkin, tooLong(longSkin)},
+      {"a skin id of 1,001 bytes", Skin(1001), "currentlyEquippedSkin: a text of 1001 bytes, more than the 1000"},
       {"a high score's name of 1 MB", Highscores(1, 1'000'000), "highscores.name: a text of 1000000 bytes"},
-      {"a name of 1 MB", R"({"playerData": {"previousName": ")" + std::string(1'000'000, 'p') + R"("}})",
-       "playerData.previousName: a text of 1000000 bytes"},
-      {"an item's id of 1 MB", R"({"inventorySaves": {")" + std::string(1'000'000, 'i') + R"(": true}})",
-       "inventorySaves: a text of 1000000 bytes"},
-      {"the power-ups explained 100,000 times", R"({"powerupPopup": [)" + Repeated("0", 100'000) + "]}",
-       "powerupPopup: holds 100000 entries"},
+      {"a name of 1,001 bytes", R"({"playerData": {"previousName": ")" + std::string(1001, 'p') + R"("}})",
+       "playerData.previousName: a text of 1001 bytes"},
+      {"an item's id of 1,001 bytes", R"({"inventorySaves": {")" + std::string(1001, 'i') + R"(": true}})",
+       "inventorySaves: a text of 1001 bytes"},
+      {"5,001 rewards", Marks("infoRedeems", 5001), "infoRedeems: holds 5001 entries, more than the 5000"},
+      {"101 callout marks", Marks("calloutMarks", 101), "calloutMarks: holds 101 entries, more than the 100"},
+      {"1,001 themes", R"({"playerData": {"themes": [)" + Repeated(R"("ITEM")", 1001) + "]}}",
+       "playerData.themes: holds 1001 entries, more than the 1000"},
+      {"41 power-ups explained", R"({"powerupPopup": [)" + Repeated("0", 41) + "]}",
+       "powerupPopup: holds 41 entries, more than the 40"},
   };
   int reports = 0;
   for (const auto& item : cases) {
@@ -230,26 +243,28 @@ TEST_F(CloudCopyTest, ACopyPastALimitChangesNothingAndIsReportedOnceWithWhy) {
   EXPECT_FALSE(written.contains(SaveLoadManager::kUnreadableSlotKey));
 }
 
-TEST_F(CloudCopyTest, ACopyAtEveryLimitIsTaken) {
-  const std::string skin(CopyLimits::kTextBytes, 's'), name(CopyLimits::kTextBytes, 'n');
-  std::string items;
-  for (size_t i = 0; i < CopyLimits::kItems; ++i) items += fmt::format(R"({}"ITEM_{}": true)", i ? "," : "", i);
-  const std::string row = "[" + Repeated(R"({"missionCompleted": true})", CopyLimits::kLevelsPerZone) + "]";
-  const std::string entry = R"({"name": ")" + name + R"(", "score": 5})";
-  UploadFromAnotherDevice(fmt::format(
-      R"({{"feathers": 9, "currentlyEquippedSkin": "{}", "inventorySaves": {{{}}},)"
-      R"("playerData": {{"highscores": [{}], "levelsProgress": [{}]}}}})",
-      skin, items, Repeated(entry, CopyLimits::kHighscores), Repeated(row, CopyLimits::kZones)));
+// As this game writes it, with every list at its limit and ids as long as the content's.
+TEST_F(CloudCopyTest, ACopyAtEveryLimitIsTakenWhole) {
+  const auto id = [](size_t number) { return fmt::format("ITEM_{:011}", number); };
+  SaveSlotStructure slot;
+  slot.feathers = 9;
+  slot.currentlyEquippedSkin = std::string(CopyLimits::kTextBytes, 's');
+  for (size_t i = 0; i < CopyLimits::kItems; ++i) slot.inventorySaves[id(i)] = true;
+  for (size_t i = 0; i < CopyLimits::kRedeems; ++i) slot.infoRedeems[fmt::format("{}_{}", i / 100, i % 100)] = true;
+  for (size_t i = slot.calloutMarks.size(); i < CopyLimits::kCalloutMarks; ++i) slot.calloutMarks[id(i)] = true;
+  slot.powerupPopup.assign(CopyLimits::kPowerups, TorrikPowerupType::OneUp);
+  PlayerDataStructure& record = *slot.playerData;
+  for (auto* names : {&record.characters, &record.characterAccessories, &record.themes}) {
+    for (size_t i = 0; i < CopyLimits::kItems; ++i) names->push_back(id(i));
+  }
+  record.highscores.assign(CopyLimits::kHighscores, {std::string(25, 'n'), 5});
+  record.levelsProgress.assign(CopyLimits::kZones, LevelTable::value_type(CopyLimits::kLevelsPerZone, {true, true}));
+  const std::string copy = slot.ToJson();
+
+  UploadFromAnotherDevice(copy);
   DownloadAtLaunch();
   EXPECT_EQ(Slot().GetFeathers(), 9);
-  EXPECT_EQ(Slot().GetCurrentlyEquippedSkin(), skin);
-  const SaveSlotStructure stored = SaveSlotStructure::FromJson(StoredSlot());
-  EXPECT_EQ(stored.inventorySaves.size(), CopyLimits::kItems);
-  ASSERT_TRUE(stored.playerData);
-  ASSERT_EQ(stored.playerData->highscores.size(), CopyLimits::kHighscores);
-  EXPECT_EQ(stored.playerData->highscores.back().name, name);
-  ASSERT_EQ(stored.playerData->levelsProgress.size(), CopyLimits::kZones);
-  EXPECT_EQ(stored.playerData->levelsProgress.back().size(), CopyLimits::kLevelsPerZone);
+  EXPECT_TRUE(StoredSlot() == copy) << copy.size() << " bytes, of " << StoredSlot().size() << " stored";
 }
 
 }  // namespace

@@ -249,6 +249,11 @@ SaveSlotStructure Decode(std::string_view text, bool bounded) {
 
 SaveSlotStructure SaveSlotStructure::FromJson(std::string_view text) { return Decode(text, false); }
 
-SaveSlotStructure SaveSlotStructure::FromCopy(std::string_view text) { return Decode(text, true); }
+SaveSlotStructure SaveSlotStructure::FromCopy(std::string_view text) {
+  if (text.size() > CopyLimits::kBytes) {
+    throw ContentError(fmt::format("the save slot: {} bytes, more than the {} allowed", text.size(), CopyLimits::kBytes));
+  }
+  return Decode(text, true);
+}
 
 }  // namespace Uvro

@@ -79,6 +79,8 @@ struct CopyLimits {
   static constexpr size_t kCalloutMarks = 100;
   static constexpr size_t kHighscores = 100;
   static constexpr size_t kTextBytes = 1000;  // of each text and name of a member: 25 characters take at most 100
+  // Of the whole copy: this game writes a slot at every limit above, with ids as long as the content's, in about half.
+  static constexpr size_t kBytes = 1 << 20;
 };
 
 struct SaveSlotStructure {
