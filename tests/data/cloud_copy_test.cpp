@@ -1,9 +1,11 @@
-#include "app/game.h"
+#include <gmock/gmock.h>
+
 #include <nlohmann/json.hpp>
 
-#include "engine/storage/files.h"
+#include "app/game.h"
 #include "data/resources_board.h"
 #include "data_app.h"
+#include "engine/storage/files.h"
 #include "services/cloud/playfab_manager.h"
 
 namespace Uvro {
@@ -200,14 +202,15 @@ TEST_F(CloudCopyTest, ACopyPastALimitChangesNothingAndIsReportedOnceWithWhy) {
     const char* what;
     std::string copy, why;
   } cases[] = {
-      {"90 zones of 1,000 levels", Levels(90, 1000), "playerData.levelsProgress: holds 90 entries, more than the 50"},
+      {"90 zones of 1,000 levels", Levels(90, 1000), "more than the 131072 names and values allowed"},
       {"51 zones", Levels(51, 1), "playerData.levelsProgress: holds 51 entries"},
+      {"a zone of 100,000 levels", Levels(1, 100'000), "more than the 131072 names and values allowed"},
       {"a zone of 101 levels", Levels(1, 101), "playerData.levelsProgress[0]: holds 101 entries, more than the 100"},
       {"100,000 items", manyItems, tooLong(manyItems)},
       {"1,001 items", Items(1001), "inventorySaves: holds 1001 entries, more than the 1000"},
       {"100,000 high scores", manyHighscores, tooLong(manyHighscores)},
       {"100,000 high scores of no name", R"({"playerData": {"highscores": [)" + Repeated("{}", 100'000) + "]}}",
-       "playerData.highscores: holds 100000 entries"},
+       "more than the 131072 names and values allowed"},
       {"101 high scores", Highscores(101), "playerData.highscores: holds 101 entries, more than the 100"},
       {"a skin id of 3 MB", longSkin, tooLong(longSkin)},
       {"a skin id of 1,001 bytes", Skin(1001), "currentlyEquippedSkin: a text of 1001 bytes, more than the 1000"},
@@ -223,7 +226,7 @@ TEST_F(CloudCopyTest, ACopyPastALimitChangesNothingAndIsReportedOnceWithWhy) {
       {"41 power-ups explained", R"({"powerupPopup": [)" + Repeated("0", 41) + "]}",
        "powerupPopup: holds 41 entries, more than the 40"},
   };
-  int reports = 0;
+  size_t reports = 0;
   for (const auto& item : cases) {
     UploadFromAnotherDevice(item.copy);
     DownloadAtLaunch();
@@ -232,9 +235,10 @@ TEST_F(CloudCopyTest, ACopyPastALimitChangesNothingAndIsReportedOnceWithWhy) {
     app.Step(10);
     EXPECT_EQ(StoredSlot(), before) << item.what;
     EXPECT_TRUE(CloudCopy() == item.copy) << item.what << ": nothing went over it";
-    EXPECT_EQ(app.log.Count(kReport), ++reports) << item.what;
-    EXPECT_EQ(app.log.Count(item.why), 1) << item.what;
-    for (const std::string& line : app.log.Lines(kReport)) EXPECT_LT(line.size(), 1000u) << item.what;
+    const std::vector<std::string> lines = app.log.Lines(kReport);
+    ASSERT_EQ(lines.size(), ++reports) << item.what;
+    EXPECT_THAT(lines.back(), testing::HasSubstr(item.why)) << item.what;
+    EXPECT_LT(lines.back().size(), 1000u) << item.what;
   }
   EXPECT_FALSE(Preferences::HasKey(SaveLoadManager::kCloudDigestKey));
   ASSERT_TRUE(Preferences::Save());

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "data/save/save_load_manager.h"
+#include "data/save/save_slot.h"
 #include "drive/driver.h"
 #include "engine/storage/preferences.h"
 
@@ -22,7 +23,25 @@ std::string Repeated(std::string_view item, size_t count) {
   return text;
 }
 
-enum class Shape { kManyItems, kManyLevels, kManyHighscores, kLongSkinId };
+enum class Shape { kManyItems, kManyLevels, kManyHighscores, kLongSkinId, kEmptyLevelsToTheCap, kAtEveryLimit };
+
+// As this game would write it, with every list at its limit and ids as long as the content's.
+std::string SlotAtEveryLimit() {
+  using Limits = Uvro::CopyLimits;
+  const auto id = [](size_t number) { return fmt::format("ITEM_{:011}", number); };
+  Uvro::SaveSlotStructure slot;
+  slot.currentlyEquippedSkin = std::string(Limits::kTextBytes, 's');
+  for (size_t i = 0; i < Limits::kItems; ++i) slot.inventorySaves[id(i)] = true;
+  for (size_t i = 0; i < Limits::kRedeems; ++i) slot.infoRedeems[fmt::format("{}_{}", i / 100, i % 100)] = true;
+  for (size_t i = slot.calloutMarks.size(); i < Limits::kCalloutMarks; ++i) slot.calloutMarks[id(i)] = true;
+  Uvro::PlayerDataStructure& record = *slot.playerData;
+  for (auto* names : {&record.characters, &record.characterAccessories, &record.themes}) {
+    for (size_t i = 0; i < Limits::kItems; ++i) names->push_back(id(i));
+  }
+  record.highscores.assign(Limits::kHighscores, {std::string(25, 'n'), 5});
+  record.levelsProgress.assign(Limits::kZones, Uvro::LevelTable::value_type(Limits::kLevelsPerZone, {true, true}));
+  return slot.ToJson();
+}
 
 std::string CopyOf(Shape shape) {
   switch (shape) {
@@ -38,6 +57,9 @@ std::string CopyOf(Shape shape) {
     case Shape::kManyHighscores:
       return R"({"playerData":{"highscores":[)" + Repeated(R"({"name":"Torrik","score":5})", 100'000) + "]}}";
     case Shape::kLongSkinId: return R"({"currentlyEquippedSkin":")" + std::string(3'000'000, 's') + R"("})";
+    case Shape::kEmptyLevelsToTheCap:  // turned down only once it is read
+      return R"({"playerData":{"levelsProgress":[[)" + Repeated("{}", (Uvro::CopyLimits::kBytes - 40) / 3) + "]]}}";
+    case Shape::kAtEveryLimit: return SlotAtEveryLimit();
   }
   return "{}";
 }
@@ -91,6 +113,14 @@ BENCHMARK_CAPTURE(CloudCopyOfTheWorstShape, ManyHighscores, Shape::kManyHighscor
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CloudCopyOfTheWorstShape, LongSkinId, Shape::kLongSkinId)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CloudCopyOfTheWorstShape, EmptyLevelsToTheCap, Shape::kEmptyLevelsToTheCap)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CloudCopyOfTheWorstShape, AtEveryLimit, Shape::kAtEveryLimit)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -10,6 +10,8 @@
 namespace Uvro {
 namespace {
 
+constexpr char kSource[] = "the save slot";
+
 template <class T, class Record>
 concept Is = std::is_same_v<std::remove_const_t<T>, Record>;
 
@@ -209,7 +211,7 @@ struct Decoder {
   // Said by the member that holds it, since the place of a text in a list may be named by the text itself.
   void CheckText(const std::string& text, const Bound& bound) const {
     if (bounded && text.size() > CopyLimits::kTextBytes) {
-      throw ContentError(fmt::format("the save slot: {}{}{}: a text of {} bytes, more than the {} allowed", bound.within,
+      throw ContentError(fmt::format("{}: {}{}{}: a text of {} bytes, more than the {} allowed", kSource, bound.within,
                                      bound.within.empty() ? "" : ".", bound.member, text.size(),
                                      CopyLimits::kTextBytes));
     }
@@ -231,8 +233,7 @@ std::string SaveSlotStructure::ToJson() const {
 
 namespace {
 
-SaveSlotStructure Decode(std::string_view text, bool bounded) {
-  const Data data = Data::Parse(text, "the save slot");
+SaveSlotStructure Decode(const Data& data, bool bounded) {
   SaveSlotStructure slot;
   Decoder{.bounded = bounded}.Read(slot, data);
   if (data.Raw().contains("playerData") && !data["playerData"]) slot.playerData.reset();
@@ -247,13 +248,27 @@ SaveSlotStructure Decode(std::string_view text, bool bounded) {
 
 }  // namespace
 
-SaveSlotStructure SaveSlotStructure::FromJson(std::string_view text) { return Decode(text, false); }
+SaveSlotStructure SaveSlotStructure::FromJson(std::string_view text) {
+  return Decode(Data::Parse(text, kSource), false);
+}
 
+// Its size and its count of values are known before it is read, and stop a copy too large for its lists at once.
 SaveSlotStructure SaveSlotStructure::FromCopy(std::string_view text) {
   if (text.size() > CopyLimits::kBytes) {
-    throw ContentError(fmt::format("the save slot: {} bytes, more than the {} allowed", text.size(), CopyLimits::kBytes));
+    throw ContentError(fmt::format("{}: {} bytes, more than the {} allowed", kSource, text.size(), CopyLimits::kBytes));
   }
-  return Decode(text, true);
+  const JsonLimits limits{.maxTokens = CopyLimits::kTokens,
+                          .comments = true,
+                          .tooMuch = fmt::format("{}: more than the {} names and values allowed, or nested too deeply",
+                                                 kSource, CopyLimits::kTokens)};
+  Json json;
+  try {
+    json = ParseJson(text, limits);
+  } catch (const Json::exception& failure) {
+    const std::string_view what = failure.what();
+    throw ContentError(fmt::format("{}: {}", kSource, what.substr(what.find("] ") + 2)));
+  }
+  return Decode(Data(std::move(json), kSource), true);
 }
 
 }  // namespace Uvro

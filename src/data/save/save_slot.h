@@ -1,6 +1,7 @@
 // The save slot: the player's feathers, wardrobe and power-ups as one JSON document.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -79,8 +80,10 @@ struct CopyLimits {
   static constexpr size_t kCalloutMarks = 100;
   static constexpr size_t kHighscores = 100;
   static constexpr size_t kTextBytes = 1000;  // of each text and name of a member: 25 characters take at most 100
-  // Of the whole copy: this game writes a slot at every limit above, with ids as long as the content's, in about half.
+  // Of the whole copy: this game writes a slot at every limit above, with ids as long as the content's, in 497 KiB and
+  // 56,000 names, values and ends of lists and records.
   static constexpr size_t kBytes = 1 << 20;
+  static constexpr int64_t kTokens = 1 << 17;
 };
 
 struct SaveSlotStructure {

@@ -26,8 +26,8 @@ void Replace(const std::filesystem::path& file, std::string_view bytes, Writers 
 std::filesystem::path TemporaryOf(const std::filesystem::path& file, Writers writers);
 // Removes the temporary files that writers left in the folder when they were killed midway, once they are that old: a
 // write takes moments. Only files directly in it, and only ones named by TemporaryOf: "NAME.tmp" only beside a file
-// NAME. Links are neither followed nor removed. Whatever cannot be removed stays. An age of zero takes them all, however
-// new their times say they are: for a folder that this game has locked, where no one else can be writing.
+// NAME. Links are neither followed nor removed. Whatever cannot be removed stays. An age of zero takes them all,
+// however new their times say they are: for a folder that this game has locked, where no one else can be writing.
 void RemoveLeftovers(const std::filesystem::path& folder, std::chrono::seconds age = std::chrono::hours(1));
 // Renames it to NAME.unreadable, or NAME.unreadable.2 and so on when that is taken. Throws FileError.
 std::filesystem::path SetAside(const std::filesystem::path& file);
