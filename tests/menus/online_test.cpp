@@ -287,6 +287,20 @@ TEST_F(Boards, ShowTheRowsAskedForHoweverManyComeAndInWhateverOrder) {
     distance.myRankButton->onClick.Invoke();
     EXPECT_EQ(Rows(), aroundPlayer) << frames;
   }
+
+  // A player on two places that nobody else holds keeps the one nearer to the player's own.
+  Json small = Json::array();
+  for (int place = 0; place < 10; ++place) {
+    const bool own = place == 5, twice = place == 6 || place == 7;
+    small.push_back({{"PlayFabId", own ? OnlineGame::Cloud().PlayFabID : twice ? "twice" : fmt::format("r{}", place)},
+                     {"DisplayName", own ? OnlineGame::Cloud().DisplayName : twice ? "Twice" : "R"},
+                     {"StatValue", 100 - place},
+                     {"Position", place}});
+  }
+  serve("GetLeaderboardAroundPlayer", small);
+  distance.myRankButton->onClick.Invoke();
+  EXPECT_THAT(Rows(), ElementsAre("2. R 99 m", "3. R 98 m", "4. R 97 m", "5. R 96 m", "6. YOU 95 m", "7. TWICE 94 m",
+                                  "9. R 92 m", "10. R 91 m"));
   serve("GetLeaderboard", {});
   serve("GetLeaderboardAroundPlayer", {});
 }
