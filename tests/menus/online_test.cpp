@@ -287,6 +287,20 @@ TEST_F(Boards, ShowTheRowsAskedForHoweverManyComeAndInWhateverOrder) {
     distance.myRankButton->onClick.Invoke();
     EXPECT_EQ(Rows(), aroundPlayer) << frames;
   }
+
+  // A player on two places that nobody else holds keeps the one nearer to the player's own.
+  Json small = Json::array();
+  for (int place = 0; place < 10; ++place) {
+    const bool own = place == 5, twice = place == 6 || place == 7;
+    small.push_back({{"PlayFabId", own ? OnlineGame::Cloud().PlayFabID : twice ? "twice" : fmt::format("r{}", place)},
+                     {"DisplayName", own ? OnlineGame::Cloud().DisplayName : twice ? "Twice" : "R"},
+                     {"StatValue", 100 - place},
+                     {"Position", place}});
+  }
+  serve("GetLeaderboardAroundPlayer", small);
+  distance.myRankButton->onClick.Invoke();
+  EXPECT_THAT(Rows(), ElementsAre("2. R 99 m", "3. R 98 m", "4. R 97 m", "5. R 96 m", "6. YOU 95 m", "7. TWICE 94 m",
+                                  "9. R 92 m", "10. R 91 m"));
   serve("GetLeaderboard", {});
   serve("GetLeaderboardAroundPlayer", {});
 }
@@ -314,6 +328,54 @@ TEST_F(Boards, KeepTheirRowsAfterAFailureAndDropALateAnswer) {
   screen.tabManager->OpenPage(Tabs::Distance);
   game.Menus().PopSubState(LEADERBOARDS);
   EXPECT_THAT(Rows(), IsEmpty());
+}
+
+// The service's envelope around 1,999 rows holds more names and values than a reply may: it cannot be read, and the
+// panel shows what any failed load shows. The rows that came already show, else those shown before, and a list left
+// empty says what an empty list says.
+TEST_F(Boards, ShowAReplyThatCannotBeReadAsAFailedLoad) {
+  AddRival("Odda", "DISTANCE_LEADERBOARD_DOCK", 100);
+  Json rows = Json::array();
+  for (int place = 0; place < 1999; ++place) {
+    rows.push_back(
+        {{"PlayFabId", fmt::format("r{}", place)}, {"DisplayName", "R"}, {"StatValue", 1}, {"Position", place}});
+  }
+  const std::string body = Json{{"code", 200}, {"status", "OK"}, {"data", {{"Leaderboard", rows}}}}.dump();
+  const auto unreadable = [&body](const std::string& call) {
+    Web::Route(std::string(Clients::kStandInAddress) + "/Client/" + call,
+               [body](const WebRequest&) { return WebReply{.status = 200, .body = body}; });
+  };
+  const auto encouraged = [] { return FindComponent<LeaderboardsScreen>()->encouragement->ActiveSelf(); };
+  game.log.ExpectError("Error loading a leaderboard: ");
+  game.log.ExpectError("UnreadableReply");
+  game.log.AllowError("ConnectionError");
+
+  unreadable("GetLeaderboardAroundPlayer");
+  game.Open(LEADERBOARDS, LeaderboardsParams{{}, "DOCK"});
+  EXPECT_THAT(Rows(), IsEmpty());
+  EXPECT_TRUE(encouraged());
+  game.Shot("boards_unreadable");
+  game.Play("tap topButton");
+  EXPECT_THAT(Rows(), ElementsAre("1. ODDA 100 m"));
+  game.Shot("boards_unreadable_own_row");
+
+  unreadable("GetLeaderboard");
+  game.Play("tap myRankButton");
+  EXPECT_THAT(Rows(), IsEmpty());
+  EXPECT_TRUE(encouraged());
+  Web::Route(std::string(Clients::kStandInAddress) + "/Client/GetLeaderboard", {});
+  game.Play("tap topButton");
+  EXPECT_THAT(Rows(), ElementsAre("1. ODDA 100 m"));
+  unreadable("GetLeaderboard");
+  game.Play("tap topButton");
+  EXPECT_THAT(Rows(), ElementsAre("1. ODDA 100 m"));
+
+  // As when the service cannot be reached at all.
+  Clients::Local::StopStandIn();
+  game.Play("tap feathersTab");
+  EXPECT_THAT(Rows(), IsEmpty());
+  EXPECT_TRUE(encouraged());
+  Clients::Local::StartStandIn();
 }
 
 TEST(LocalHighScores, PutThePlayersRowInItsPlace) {

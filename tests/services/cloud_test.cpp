@@ -294,6 +294,14 @@ TEST(Cloud, NamesFromTheServiceAreHeldToItsLimits) {
   EXPECT_EQ(page.at(2).DisplayName, std::string(25, 'n'));
   EXPECT_EQ(services.app.log.Count("The reply held 2 display names longer than the service's 25 characters"), 1);
 
+  const std::string cutUsername = Utf8::Encode(std::u32string(Utf8::Decode(huge)).substr(0, 20));
+  services.Answer("GetAccountInfo", data({{"AccountInfo", {{"PlayFabId", "A1"}, {"Username", huge}}}}));
+  EXPECT_EQ(ASK(GetAccountInfoResult, Cloud(), GetAccountInfo).result.value().AccountInfo.Username, cutUsername);
+  services.Answer("AddUsernamePassword", data({{"Username", huge}}));
+  const auto added = ASK(AddUsernamePasswordResult, Cloud(), AddUsernamePassword, kEmail, "ranger", kPassword);
+  EXPECT_EQ(added.result.value().Username, cutUsername);
+  EXPECT_EQ(services.app.log.Count("The reply held 1 user name longer than the service's 20 characters"), 2);
+
   // A player id cannot be cut without naming another player: such a reply is refused.
   board[0]["PlayFabId"] = std::string(65, 'F');
   services.Answer("GetLeaderboard", data({{"Leaderboard", board}}));

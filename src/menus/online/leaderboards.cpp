@@ -140,12 +140,13 @@ void LeaderboardsState::LoadSelectedLeaderboard(bool myRank) {
   const auto loaded = [this](const GetLeaderboardResult& result) {
     CreateLeaderboard(Ranked(result.Leaderboard, kRows, 0));
   };
-  cloud.LoadLeaderboard(_chosenLeaderboardId, kRows, WhileAlive(&*_load, loaded), OnFailedLoad);
+  cloud.LoadLeaderboard(_chosenLeaderboardId, kRows, WhileAlive(&*_load, loaded), Failed());
 }
 
 // Below a top list that lacks the player, only the player's own row is taken, and a row at place 0 can only mean
 // that the player has no entry.
 void LeaderboardsState::LoadAroundPlayer(int count, Entries above) {
+  auto failed = Failed(above);
   const auto loaded = [this, count, above = std::move(above)](const GetLeaderboardResult& result) {
     Entries page = Ranked(result.Leaderboard, static_cast<size_t>(count), PlaceOfPlayer(result.Leaderboard));
     if (above.empty()) return ShowAroundPlayer(page);
@@ -157,7 +158,7 @@ void LeaderboardsState::LoadAroundPlayer(int count, Entries above) {
     SetupPlayerList(Ranked(std::move(entries), kRows, 0), true);  // it may hold the player's place already
   };
   PlayFabManager::Instance->LoadLeaderboardAroundPlayer(_chosenLeaderboardId, count, WhileAlive(&*_load, loaded),
-                                                        OnFailedLoad);
+                                                        std::move(failed));
 }
 
 // An entry of 0 in first place looks like no entry at all, and only the top of the board tells them apart.
@@ -166,13 +167,8 @@ void LeaderboardsState::ShowAroundPlayer(const Entries& entries) {
   const auto checked = [this, entries](const GetLeaderboardResult& top) {
     SetupPlayerList(entries, true, !top.Leaderboard.empty() && RankEntry::IsPlayer(top.Leaderboard.front()));
   };
-  // The rows have come, and show as before, without a place of the player's own.
-  const auto unchecked = [this, entries](const PlayFabError& error) {
-    OnFailedLoad(error);
-    SetupPlayerList(entries, true, false);
-  };
-  PlayFabManager::Instance->LoadLeaderboard(_chosenLeaderboardId, 1, WhileAlive(&*_load, checked),
-                                            WhileAlive(&*_load, unchecked));
+  // When that fails, the rows that have come show, without a place of the player's own.
+  PlayFabManager::Instance->LoadLeaderboard(_chosenLeaderboardId, 1, WhileAlive(&*_load, checked), Failed(entries));
 }
 
 // A player who is not at the top gets the last row.
@@ -184,14 +180,23 @@ void LeaderboardsState::CreateLeaderboard(Entries top) {
 
 void LeaderboardsState::SetupPlayerList(const Entries& entries, bool clearFirst, bool playerOnBoard) {
   if (clearFirst) ClearLeaderboard();
-  SceneObject& list = _isShowingMyRank ? *_currentContainer->myRankContainer : *_currentContainer->topRankContainer;
   for (const PlayerLeaderboardEntry& entry : entries | std::views::take(kRows)) {
-    SceneObject& row = Instantiate(*UvroController().config->rankEntryPrefab, &list);
+    SceneObject& row = Instantiate(*UvroController().config->rankEntryPrefab, &ShownList());
     row.name = entry.DisplayName;
     _currentShownPlayerList.emplace_back(row);
     if (RankEntry* view = row.Get<RankEntry>()) view->SetupRankEntry(entry, _currentTab, playerOnBoard);
   }
-  _leaderboardsSc->encouragement->SetActive(_currentShownPlayerList.size() <= kMostRowsOverEncouragement);
+  ShowEncouragement();
+}
+
+SceneObject& LeaderboardsState::ShownList() const {
+  return _isShowingMyRank ? *_currentContainer->myRankContainer : *_currentContainer->topRankContainer;
+}
+
+// Its rows are the list's only children.
+void LeaderboardsState::ShowEncouragement() {
+  _leaderboardsSc->encouragement->SetActive(static_cast<size_t>(ShownList().ChildCount()) <=
+                                            kMostRowsOverEncouragement);
 }
 
 void LeaderboardsState::ClearLeaderboard() {
@@ -208,6 +213,19 @@ void LeaderboardsState::ClearAllLeaderboards() {
 void LeaderboardsState::OnFailedLoad(const PlayFabError& error) {
   Log::Error("Error loading a leaderboard: ");
   Log::Error(error.FullReport());
+}
+
+// Every failure is logged, and one of the latest load shows as a list that came so: the rows that came already, else
+// those shown before, and below a short list the encouragement. The rows above a top list's own row are such rows.
+PlayFabManager::OnError LeaderboardsState::Failed(Entries cameAlready) {
+  const auto show = WhileAlive(&*_load, [this, cameAlready = std::move(cameAlready)] {
+    if (cameAlready.empty()) return ShowEncouragement();
+    SetupPlayerList(cameAlready, true, false);
+  });
+  return [show](const PlayFabError& error) {
+    OnFailedLoad(error);
+    show();
+  };
 }
 
 }  // namespace Uvro

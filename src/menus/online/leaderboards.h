@@ -41,9 +41,12 @@ class LeaderboardsState : public PopupState {
   void CreateLeaderboard(Entries top);
   void ShowAroundPlayer(const Entries& entries);
   void SetupPlayerList(const Entries& entries, bool clearFirst, bool playerOnBoard = true);
+  SceneObject& ShownList() const;
+  void ShowEncouragement();
   void ClearLeaderboard();
   void ClearAllLeaderboards();
   static void OnFailedLoad(const Clients::PlayFab::PlayFabError& error);
+  Clients::PlayFab::OnError Failed(Entries cameAlready = {});
 
   Ref<LeaderboardsScreen> _leaderboardsSc;
   Tabs _currentTab = Tabs::Distance;

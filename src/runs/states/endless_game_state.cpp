@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kFewestEntries = 10, kMostEntries = 100;
 constexpr double kSecondsForLeaderboard = 1;
+// The service limits the calls that a title makes for each player, and a board can keep sending rivals who are just
+// ahead, or already behind.
+constexpr double kSecondsBetweenRivalRequests = 5;
 
 bool IsRealId(const std::string& playerId) { return !playerId.empty() && playerId != "Player"; }
 
@@ -27,6 +30,9 @@ void OnLeaderboardError(const PlayFabError& error) {
 void EndlessGameState::OnEnter() {
   if (const auto parameters = FindParameter<EndlessStateParameters>()) _run = *parameters;
   _noInternetRun = false;
+  _noRivalAhead = false;
+  _rivalsAround.reset();
+  _rivalsAskedAt = -kSecondsBetweenRivalRequests;
   _distanceLeaderboardId = Constants::DistanceLeaderboard + _run.currentEnvironment;
 
   LadderController& ladder = *endlessSc->ladderController;
@@ -57,6 +63,14 @@ Routine EndlessGameState::BeforeTrackBuilt() {
 }
 
 void EndlessGameState::LoadLadderLeaderboard(std::string playerId) {
+  if (_noRivalAhead) return;
+  _rivalsAround = std::move(playerId);
+  AskForRivalsWhenDue();
+}
+
+void EndlessGameState::AskForRivalsWhenDue() {
+  if (!_rivalsAround || Time::UnscaledNow() < _rivalsAskedAt + kSecondsBetweenRivalRequests) return;
+  const std::string playerId = *std::exchange(_rivalsAround, std::nullopt);
   if (!PlayFabManager::IsOnline()) return;
   _isPlayerInFirstPlace = false;
   Log::Info("loading Leaderboard: {}. Around player? {}", _distanceLeaderboardId, playerId);
@@ -71,10 +85,12 @@ void EndlessGameState::LoadLadderLeaderboard(std::string playerId) {
       if (entry.PlayFabId == ownId || entry.PlayFabId == playerId) break;
       rivals.push_back({entry.PlayFabId, entry.StatValue});
     }
-    _isPlayerInFirstPlace = rivals.empty();
-    if (!rivals.empty()) endlessSc->ladderController->SetupLadder(std::move(rivals));
+    // Rivals whom the run has already gone beyond are passed: the player leads those whom the board knows of.
+    _noRivalAhead = rivals.empty() || !endlessSc->ladderController->SetupLadder(std::move(rivals));
+    _isPlayerInFirstPlace = _noRivalAhead;
   });
 
+  _rivalsAskedAt = Time::UnscaledNow();
   const int count =
       std::clamp(2 * UvroController().config->ladderConfig->topPlayerNumber, kFewestEntries, kMostEntries);
   if (playerId == ownId) {
@@ -113,6 +129,7 @@ void EndlessGameState::UpdateUI() {
   _noInternetRun |= !Helpers::InternetAvailable();
   ladder.SetContainer(!_noInternetRun && !_isPlayerInFirstPlace);
   if (_noInternetRun) return;
+  AskForRivalsWhenDue();
   if (_isPlayerInFirstPlace) {
     Log::Info("<color=green>Player in 1st place</color>");
   } else {

@@ -25,14 +25,18 @@ class EndlessGameState : public RunState {
   void ShowScoreCard() override;
   void StartOver() override;
 
-  void LoadLadderLeaderboard(std::string playerId);  // the rivals ahead of that player
+  void LoadLadderLeaderboard(std::string playerId);  // the rivals ahead of that player, when it is time to ask
+  void AskForRivalsWhenDue();
   Routine LoadLadderBar(std::string playerId);
 
   Ref<EndlessGameScreen> endlessSc;
   EndlessStateParameters _run{kDefaultScene, nullptr, {}};  // an entry without a record repeats the last run
   std::string _distanceLeaderboardId;
   bool _isPlayerInFirstPlace = false;
-  bool _noInternetRun = false;  // the connection was missing in some frame of this run
+  bool _noRivalAhead = false;                // a reply of this run brought none, and no more are asked for
+  std::optional<std::string> _rivalsAround;  // the player whose rivals are to be asked for next
+  double _rivalsAskedAt = 0;                 // in unscaled seconds
+  bool _noInternetRun = false;               // the connection was missing in some frame of this run
 };
 
 }  // namespace Uvro

@@ -25,47 +25,61 @@ void LadderController::Describe(Fields& f) {
   f("passedColor", passedColor);
 }
 
-void LadderController::SetupLadder(std::vector<DistanceLadderInfo> rivals) {
+bool LadderController::SetupLadder(std::vector<DistanceLadderInfo> rivals) {
   _currentPlayers = std::move(rivals);
   FindNextPlayer();
+  if (!PassRivalsBehind()) ShowNextPlayer();
+  return _nextPlayer.has_value();
 }
 
 void LadderController::ForgetRivals() {
   _currentPlayers.clear();
   _nextPlayer.reset();
-  nextDistanceText->text = "...";
+  ShowNextPlayer();
   _fadeIn.Kill();
   _fadeOut.Kill();
   _timerCanTick = false;
   _inputTimer = 0;
   _playerCounter = 0;
+  _distance = 0;
 }
 
 void LadderController::FindNextPlayer() {
-  const auto passed = std::exchange(_nextPlayer, std::nullopt);
-  if (!_currentPlayers.empty()) {
-    _nextPlayer = std::move(_currentPlayers.back());
-    _currentPlayers.pop_back();
-    nextDistanceText->text = fmt::format("{}m", _nextPlayer->playerDistance);
-  } else if (passed) {
-    Log::Info("PLAYER STACK EMPTY, FETCHING MORE DATA AROUND: " + passed->playerID);
-    StackEmpty(passed->playerID);
+  _nextPlayer.reset();
+  if (_currentPlayers.empty()) return;
+  _nextPlayer = std::move(_currentPlayers.back());
+  _currentPlayers.pop_back();
+}
+
+// Until more rivals come, the text says that none is known, rather than naming one who is behind.
+void LadderController::ShowNextPlayer() {
+  nextDistanceText->text = _nextPlayer ? fmt::format("{}m", _nextPlayer->playerDistance) : "...";
+}
+
+std::optional<std::string> LadderController::PassRivalsBehind() {
+  std::optional<std::string> last;
+  int passed = 0;
+  for (; _nextPlayer && _nextPlayer->playerDistance < _distance; ++passed) {
+    last = std::move(_nextPlayer->playerID);
+    FindNextPlayer();
   }
-}
-
-bool LadderController::PassedPlayer(int distance) {
-  if (_nextPlayer->playerDistance >= distance) return false;
-  FindNextPlayer();
-  ++_playerCounter;
+  if (passed == 0) return last;
+  ShowNextPlayer();
+  _playerCounter += passed;
   passedText->text = fmt::format("YOU PASSED<br>{} PLAYER{}!", _playerCounter, _playerCounter == 1 ? "" : "S");
-  return true;
-}
-
-void LadderController::UpdateLadderUI(int distance) {
-  if (!_nextPlayer || !PassedPlayer(distance)) return;
   _inputTimer = 0;
   _timerCanTick = true;
   if (!_fadeIn.Running()) ShowPassedPlayer();
+  return last;
+}
+
+void LadderController::UpdateLadderUI(int distance) {
+  _distance = distance;
+  if (!_nextPlayer) return;
+  const auto last = PassRivalsBehind();
+  if (!last || _nextPlayer) return;
+  Log::Info("PLAYER STACK EMPTY, FETCHING MORE DATA AROUND: " + *last);
+  StackEmpty(*last);
 }
 
 void LadderController::SetPassedCanvas(float opacity) { passedCanvas->alpha = opacity; }

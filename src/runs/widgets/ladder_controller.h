@@ -40,9 +40,11 @@ class LadderController : public Component {
 
   Event<std::string> OnStackEmpty;  // with the id of the last rival, once that one is passed too
 
-  void SetupLadder(std::vector<DistanceLadderInfo> rivals);  // best first
+  // Best first. A rival that the run has already gone beyond counts as passed at once and is never shown as the next
+  // one, nor does it raise OnStackEmpty. Gives whether a rival is left ahead.
+  bool SetupLadder(std::vector<DistanceLadderInfo> rivals);
   void ForgetRivals();
-  void UpdateLadderUI(int distance);  // passes one rival at most
+  void UpdateLadderUI(int distance);  // passes every rival that the run has gone beyond
   void SetupBar(float leaderDistance, float playerBest);
   void UpdateBar(int distance);
   void ClearCurrentMarkers();
@@ -56,7 +58,8 @@ class LadderController : public Component {
 
  private:
   void FindNextPlayer();
-  bool PassedPlayer(int distance);
+  void ShowNextPlayer();
+  std::optional<std::string> PassRivalsBehind();  // the id of the last one passed, if any
   void ShowPassedPlayer();
   void HidePassedPlayer();
   void ResetPassedPlayer();
@@ -68,6 +71,7 @@ class LadderController : public Component {
   float _inputTimer = 0;
   bool _timerCanTick = false;
   int _playerCounter = 0;
+  int _distance = 0;  // of the run, when it was last given
   float _maxDistance = 0, _playerPercentage = 0;
   std::vector<Ref<SceneObject>> _currentMarkers;
 };
