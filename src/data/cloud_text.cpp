@@ -55,18 +55,36 @@ class ShapedBuilder {
     return std::ranges::find(names, name) != names.end();
   }
 
-  bool Value(Json value) {
+  template <class T>
+  bool Value(T&& value) {
     Deeper();
     --depth_;
-    if (skipped_ > 0) return true;
-    Put(std::move(value), false);
+    if (skipped_ == 0 && Wanted()) Put(Json(std::forward<T>(value)), false);
     return true;
   }
 
   bool Open(Json::value_t kind) {
     Deeper();
-    if (skipped_ > 0 || !Put(Json(kind), true)) ++skipped_;
+    if (skipped_ > 0 || !Wanted() || !Put(Json(kind), true)) ++skipped_;
     return true;
+  }
+
+  // Whether a value that begins here is built at all. An item past the last one wanted is counted as left out.
+  bool Wanted() {
+    if (roles_.empty()) return true;
+    switch (roles_.back()) {
+      case Role::Record:
+        return key_ == shape_.list || Named(shape_.members, key_);
+      case Role::List:
+        if (list_.size() < shape_.maxItems) return true;
+        ++leftOut_;
+        return false;
+      case Role::Item:
+        return Named(shape_.itemMembers, key_);
+      case Role::Listed:
+        return listed_ < shape_.maxListed;
+    }
+    return false;
   }
 
   bool Close() {
@@ -100,9 +118,9 @@ class ShapedBuilder {
     switch (roles_.back()) {
       case Role::Record:
         if (key_ == shape_.list) {
+          leftOut_ = 0;  // a list named again takes the place of the first
           if (list) {
             list_ = Json::array();
-            leftOut_ = 0;  // a list named again takes the place of the first
             root_[shape_.list] = nullptr;  // holds the list's place among the members
             roles_.push_back(Role::List);
             return true;

@@ -25,10 +25,12 @@ inline void ReadKnownFields(const Fields& fields, const Data& record) {
 std::vector<std::string> KnownFieldNames(const Fields& fields);
 
 // What of a record with one list is worth building: the members `members` of the record, and of its list `list` the
-// items that `keep` takes, each with only the members `itemMembers`, whose lists are cut to `maxListed` entries.
+// first `maxItems` items that `keep` takes, each with only the members `itemMembers`, whose lists are cut to
+// `maxListed` entries.
 struct CloudShape {
   std::vector<std::string> members;
   std::string list;
+  size_t maxItems = std::numeric_limits<size_t>::max();
   std::vector<std::string> itemMembers;
   size_t maxListed = std::numeric_limits<size_t>::max();
   // Asked as each item of the list ends, with the number of items taken so far; none takes them all.
@@ -37,7 +39,7 @@ struct CloudShape {
 
 struct ShapedRecord {
   Data data;
-  size_t leftOut = 0;  // items of the list that `keep` did not take
+  size_t leftOut = 0;  // items of the list past `maxItems` or that `keep` did not take
 };
 
 // Reads the text through once and builds only what the shape names, so that time grows with the text and memory with

@@ -111,11 +111,11 @@ Routine Download(std::string address, std::shared_ptr<Notes> notes) {
 DownloadedCTAItems DownloadedCTAItems::FromJson(std::string_view text) {
   static const CloudShape shape{.members = {"version"},
                                 .list = "ctaItems",
+                                .maxItems = kMaxItems,
                                 .itemMembers = [] {
                                   CTAItem item;
                                   return KnownFieldNames(Fields::Of(item));
-                                }(),
-                                .keep = [](const Json&, size_t taken) { return taken < kMaxItems; }};
+                                }()};
   const auto [data, leftOut] = ReadShaped(text, "ctaConfiguration", shape);
   if (!data.IsRecord()) data.Fail("expected a record");
   DownloadedCTAItems list;
