@@ -256,6 +256,14 @@ TEST_F(CTATest, TheSameListIsReadOnceAndThenOnlyWeighedAgainstTheCache) {
   EXPECT_EQ(Preferences::GetInt("CTA_INDEX"), 0);
   EXPECT_EQ(Json::parse(Preferences::GetString("DOWNLOADED_CTA_CONFIG_KEY"))["version"], 4);
 
+  std::string older = list;
+  older.replace(older.find("4"), 1, "2");
+  for (int time = 0; time < 2; ++time) {
+    bool finished = false;
+    Manager().RefreshConfig(older, [&] { finished = true; });
+    EXPECT_TRUE(finished) << "older than the cache";
+  }
+  EXPECT_EQ(reads(), 4) << "a list left for the cache is not read again either";
   for (int time = 0; time < 2; ++time) {
     EXPECT_THROW(Manager().RefreshConfig(R"({"version": 5, "ctaItems": [{"ctaLink": 5}]})", {}), ContentError);
   }
