@@ -329,6 +329,7 @@ TEST_F(CTATest, AListIsReadAsAWholeDocumentWouldBe) {
       {R"({"ctaItems": {"ctaDescription": "a"}})", "", "ctaItems: expected a list"},
       {R"({"ctaItems": [[{"ctaDescription": "a"}]]})", "", "expected a record"},
       {R"({"ctaItems": [{"ctaDescription": ["a"]}]})", "", "ctaItems[0].ctaDescription"},
+      {R"({"ctaItems": [{"ctaLink": [[1], 2, {"a": 3}]}]})", "", "ctaItems[0].ctaLink: expected a text"},
       {R"({"ctaItems": [{}, {"showDescription": {"a": true}}]})", "", "ctaItems[1].showDescription"}};
   for (const auto& [text, descriptions, error] : cases) {
     try {

@@ -115,7 +115,8 @@ DownloadedCTAItems DownloadedCTAItems::FromJson(std::string_view text) {
                                 .itemMembers = [] {
                                   CTAItem item;
                                   return KnownFieldNames(Fields::Of(item));
-                                }()};
+                                }(),
+                                .maxListed = 0};  // an item holds no lists: one is wrong however long
   const auto [data, leftOut] = ReadShaped(text, "ctaConfiguration", shape);
   if (!data.IsRecord()) data.Fail("expected a record");
   DownloadedCTAItems list;
