@@ -17,7 +17,8 @@ struct CTATest : testing::Test {
   Testing::TestApp app;
   CTAConfig rules;
 
-  CTATest() {
+  CTATest() { LoadManager(); }
+  void LoadManager() {
     app.Load(R"([{"name": "CTA", "TorrikCTAManager": {"_config": "config/cta", "_downloadingBlocker": "Blocker"}},
                  {"name": "Blocker"}])");
     app.Step();
@@ -199,10 +200,11 @@ TEST_F(CTATest, AnItemWithAnAddressLongerThanAnyRealOneIsRefusedBeforeItIsKept) 
   EXPECT_THAT(asked, testing::ElementsAre(longest));
   EXPECT_LT(cached().size(), 2300u);
   EXPECT_EQ(Json::parse(cached()), Json::parse(fmt::format(
-                                       R"({{"version": 7, "ctaItems": [{{"ctaSpriteURL": "{}", "ctaDescription": "kept",
-                                           "future": 1}}]}})",
+                                       R"({{"version": 7, "ctaItems": [{{"usingSpriteURL": false, "ctaSpriteURL": "{}",
+                                           "ctaDescription": "kept", "showDescription": false, "ctaLinkText": "",
+                                           "ctaLink": "", "ctaLinkIOSOverride": "", "ctaLinkAndroidOverride": ""}}]}})",
                                        longest)))
-      << "the rest of the list is kept as it came";
+      << "what the game reads of the item that is kept";
 
   // As an earlier version cached it: refused as it is read, with one warning, and the cache is rewritten without it.
   Preferences::SetString("DOWNLOADED_CTA_CONFIG_KEY", listOf(8));
@@ -211,6 +213,138 @@ TEST_F(CTATest, AnItemWithAnAddressLongerThanAnyRealOneIsRefusedBeforeItIsKept) 
   EXPECT_EQ(Manager().GetCTAItems().size(), 1u);
   EXPECT_LT(cached().size(), 2300u);
   EXPECT_EQ(app.log.Count("call-to-action items are refused"), 3) << "one for the cache, one for the cloud's copy";
+}
+
+// The map gets the title data at each entry. The same text as the one read last, in this launch or in the launch
+// that cached its list, is not read again: it is only weighed against the cache, as a text read anew would be.
+TEST_F(CTATest, TheSameListIsReadOnceAndThenOnlyWeighedAgainstTheCache) {
+  const auto noPictures = [&] {
+    Web::Route("", [](const WebRequest&) { return WebReply{.status = 404}; });
+    app.log.AllowError("Error: HTTP 404");
+  };
+  noPictures();
+  const std::string list = fmt::format(R"({{"version": 4, "ctaItems": [{{"ctaLink": "https://example.org/{}"}},
+      {{"ctaSpriteURL": "https://example.org/a.png", "ctaDescription": "kept"}}]}})",
+                                       std::string(3000, 'a'));
+  const auto reads = [&] { return app.log.Count("1 of the 2 call-to-action items are refused"); };
+  const auto refresh = [&] {
+    bool finished = false;
+    Manager().RefreshConfig(list, [&] { finished = true; });
+    EXPECT_TRUE(app.RunUntil([&] { return finished; }));
+    ASSERT_EQ(Manager().GetCTAItems().size(), 1u);
+    EXPECT_EQ(Manager().GetCTAItems()[0].ctaDescription, "kept");
+  };
+  refresh();
+  EXPECT_EQ(reads(), 1);
+  Preferences::SetInt("CTA_INDEX", 1);
+  refresh();
+  app.Relaunch();
+  LoadManager();
+  noPictures();
+  refresh();
+  EXPECT_EQ(reads(), 1) << "read once, also over a launch";
+  EXPECT_EQ(Preferences::GetInt("CTA_INDEX"), 1) << "taken from the cache, as a list no newer than it is";
+
+  Preferences::DeleteKey("DOWNLOADED_CTA_CONFIG_KEY");
+  refresh();
+  EXPECT_EQ(reads(), 2) << "with the cache gone, the list is taken as new";
+  EXPECT_EQ(Preferences::GetInt("CTA_INDEX"), 0);
+  Preferences::SetString("DOWNLOADED_CTA_CONFIG_KEY", R"({"version": 3, "ctaItems": []})");
+  Preferences::SetInt("CTA_INDEX", 1);
+  refresh();
+  EXPECT_EQ(reads(), 3) << "newer than the cache, so its items are needed";
+  EXPECT_EQ(Preferences::GetInt("CTA_INDEX"), 0);
+  EXPECT_EQ(Json::parse(Preferences::GetString("DOWNLOADED_CTA_CONFIG_KEY"))["version"], 4);
+
+  std::string older = list;
+  older.replace(older.find("4"), 1, "2");
+  for (int time = 0; time < 2; ++time) {
+    bool finished = false;
+    Manager().RefreshConfig(older, [&] { finished = true; });
+    EXPECT_TRUE(finished) << "older than the cache";
+  }
+  EXPECT_EQ(reads(), 4) << "a list left for the cache is not read again either";
+  for (int time = 0; time < 2; ++time) {
+    EXPECT_THROW(Manager().RefreshConfig(R"({"version": 5, "ctaItems": [{"ctaLink": 5}]})", {}), ContentError);
+  }
+  EXPECT_EQ(Manager().GetCTAItems().size(), 1u);
+}
+
+// Members that the game does not know, and items past those that it keeps, may be megabytes: the cache holds only
+// what the game reads of the items that it keeps, and so does a cache that an earlier version wrote whole, from its
+// first reading on. A version that reads the cache reads the same items from it.
+TEST_F(CTATest, OnlyWhatTheGameReadsOfTheKeptItemsIsCached) {
+  const std::string large(1 << 20, 'u');
+  const auto listOf = [&](int version) {
+    std::string list = fmt::format(R"({{"notes": "{}", "version": {}, "ctaItems": [)", large, version);
+    for (int i = 0; i < 120; ++i) {
+      list += fmt::format(R"({}{{"ctaDescription": "d{}", "showDescription": true, "ctaLink": "https://example.org/{}",
+                             "future": {{"notes": ["{}"]}}}})",
+                          i ? "," : "", i, i, i < 3 || i > 100 ? large : "");
+    }
+    return list + "]}";
+  };
+  const auto cached = [] { return Preferences::GetString("DOWNLOADED_CTA_CONFIG_KEY"); };
+  const auto expectKept = [&](int version) {
+    ASSERT_LT(cached().size(), 20'000u);
+    const Json stored = Json::parse(cached());
+    EXPECT_EQ(stored["version"], version);
+    ASSERT_EQ(stored["ctaItems"].size(), 100u);
+    EXPECT_EQ(stored["ctaItems"][99],
+              Json::parse(R"({"usingSpriteURL": false, "ctaSpriteURL": "", "ctaDescription": "d99",
+                              "showDescription": true, "ctaLinkText": "", "ctaLink": "https://example.org/99",
+                              "ctaLinkIOSOverride": "", "ctaLinkAndroidOverride": ""})"));
+    const DownloadedCTAItems again = DownloadedCTAItems::FromJson(cached());
+    ASSERT_EQ(again.ctaItems.size(), Manager().GetCTAItems().size());
+    for (size_t i = 0; i < again.ctaItems.size(); ++i) {
+      EXPECT_EQ(again.ctaItems[i].ctaLink, Manager().GetCTAItems()[i].ctaLink);
+      EXPECT_TRUE(again.ctaItems[i].showDescription);
+    }
+  };
+  Manager().RefreshConfig(listOf(5), {});
+  expectKept(5);
+
+  Preferences::SetString("DOWNLOADED_CTA_CONFIG_KEY", listOf(6));
+  Manager().RefreshConfigNoInternet();
+  expectKept(6);
+}
+
+// A list from outside is read in one pass that builds only what the game reads. Whatever it builds still says what is
+// wrong as a whole document would.
+TEST_F(CTATest, AListIsReadAsAWholeDocumentWouldBe) {
+  const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  struct Case {
+    std::string text, descriptions, error;
+  };
+  const Case cases[] = {
+      {R"({"version": 2, "ctaItems": [{"ctaDescription": "a"}], "ctaItems": [{"ctaDescription": "b"}, {}]})", "b,"},
+      {R"(/* a note */ {"ctaItems": [{"ctaDescription": "a", "x": {"ctaDescription": "no"}, "ctaDescription": "c"}]})",
+       "c"},
+      {R"({"ctaItems": [{"ctaDescription": "a", "ctaLink": null, "x": )" + nested(98) + "}]}", "a"},
+      {R"({"version": 2, "ctaItems": [{"ctaDescription": "a"},)", "", "syntax error"},
+      {R"({"ctaItems": [{"ctaDescription": "a", "x": )" + nested(99) + "}]}", "", "nested too deeply"},
+      {R"([{"ctaDescription": "a"}])", "", "expected a record"},
+      {R"({"version": [2], "ctaItems": []})", "", "version: expected a whole number"},
+      {R"({"version": 4294967296, "ctaItems": []})", "", "too large"},
+      {R"({"ctaItems": {"ctaDescription": "a"}})", "", "ctaItems: expected a list"},
+      {R"({"ctaItems": [[{"ctaDescription": "a"}]]})", "", "expected a record"},
+      {R"({"ctaItems": [{"ctaDescription": ["a"]}]})", "", "ctaItems[0].ctaDescription"},
+      {R"({"ctaItems": [{"ctaLink": [[1], 2, {"a": 3}]}]})", "", "ctaItems[0].ctaLink: expected a text"},
+      {R"({"ctaItems": [{}, {"showDescription": {"a": true}}]})", "", "ctaItems[1].showDescription"}};
+  for (const auto& [text, descriptions, error] : cases) {
+    try {
+      std::string read;
+      for (const CTAItem& item : DownloadedCTAItems::FromJson(text).ctaItems) {
+        read += (read.empty() ? "" : ",") + item.ctaDescription;
+      }
+      EXPECT_EQ(read, descriptions) << text;
+      EXPECT_EQ(error, "") << text;
+    } catch (const ContentError& failure) {
+      EXPECT_THAT(failure.what(), testing::AllOf(testing::StartsWith("ctaConfiguration"), testing::HasSubstr(error)))
+          << text;
+      EXPECT_NE(error, "") << text;
+    }
+  }
 }
 
 TEST_F(CTATest, TheRatingPopupWaitsTwoDaysOrNinety) {

@@ -296,7 +296,7 @@ TEST_F(PowerupTest, TheDurationFollowsTheLevelAndStopsAtTheTablesEnd) {
 TEST_F(PowerupTest, ABadCloudConfigurationChangesNothing) {
   const auto shipped = Powerups().Config();
   for (const char* text :
-       {"{", "{}", R"({"powerups": ["config/powerups"]})", R"({"powerups": [{"baseSeconds": []}]})"}) {
+       {"{", "{}", R"({"powerups": ["config/powerups"]})", R"({"powerups": [{"powerupType": "Nope", "baseSeconds": 2}]})"}) {
     EXPECT_THROW(Powerups().DeserializeConfig(text), ContentError) << text;
   }
   EXPECT_EQ(Powerups().Config(), shipped);
@@ -332,7 +332,54 @@ TEST_F(PowerupTest, APowerUpWhosePricesAreRefusedKeepsItsEarlierConfiguration) {
   Powerups().DeserializeConfig(many);
   EXPECT_EQ(Powerups().Config()->powerups.size(), 2u) << "the earlier entry once, and the new one";
   EXPECT_EQ(Powerups().Config()->GetPowerup(OneUp), shipped->GetPowerup(OneUp));
-  EXPECT_EQ(app.log.Count("Kept the earlier prices of OneUp and 19999 more"), 1);
+  EXPECT_EQ(app.log.Count("Kept the earlier price of OneUp,"), 7) << "once for the first entry of the type";
+}
+
+// A duration below 0 showed in the shop as "Lasts -100 seconds", and one of 2^31 - 1 s never ended. Like a price, a
+// duration out of range, or no whole number, keeps the power-up's earlier configuration, with one warning for all.
+TEST_F(PowerupTest, APowerUpWhoseDurationsAreRefusedKeepsItsEarlierConfiguration) {
+  const auto shipped = Powerups().Config();
+  for (const char* bad : {R"("baseSeconds": -100)", R"("baseSeconds": 3601)", R"("baseSeconds": 2147483647)",
+                          R"("baseSeconds": 1.5)", R"("baseSeconds": [])", R"("levelSeconds": [5, -1])",
+                          R"("levelSeconds": [2147483647])", R"("levelSeconds": "abc")"}) {
+    const int warnings = app.log.Count("Kept the earlier durations");
+    Powerups().DeserializeConfig(fmt::format(R"({{"powerups": [{{"powerupType": "OneUp", "priceInFeathersForPurchasing": 5, {}}},
+        {{"powerupType": "RimuSeed", "baseSeconds": 0, "levelSeconds": [3600]}},
+        {{"powerupType": "PoroporoSeed", "levelSeconds": [0, -1]}}]}})",
+                                             bad));
+    EXPECT_EQ(Powerups().Config()->GetPowerup(OneUp), shipped->GetPowerup(OneUp)) << bad;
+    EXPECT_EQ(Powerups().Config()->GetPowerup(PoroporoSeed), shipped->GetPowerup(PoroporoSeed)) << bad;
+    EXPECT_EQ(Powerups().Config()->GetPowerup(RimuSeed)->SecondsAtLevel(1), 3600) << bad;
+    EXPECT_EQ(app.log.Count("Kept the earlier durations of OneUp and 1 more, as the title data \"powerupInformation\" "
+                            "holds no whole number of seconds from 0 to 3600 for them"),
+              warnings + 1)
+        << bad;
+  }
+  EXPECT_EQ(app.log.Count("Kept the earlier price"), 0);
+}
+
+// 444,445 entries of one type were kept, and a table of a million costs. Only the first entry of a type is looked up,
+// types that the game does not have never are, and the shop has ten levels: the rest is left out as it is read, with
+// one warning.
+TEST_F(PowerupTest, OneEntryOfEachTypeIsTakenWithTablesOfTheShopsLevels) {
+  std::string costs, many = R"({"powerups": [{"powerupType": "OneUp", "baseSeconds": 7, "levelSeconds": [)";
+  for (int level = 1; level <= 100'000; ++level) costs += fmt::format("{}{}", level > 1 ? "," : "", level);
+  many += costs + R"(], "levelCostInFeathers": [)" + costs + "]}";
+  for (int entry = 0; entry < 20'000; ++entry) {
+    many += fmt::format(R"(,{{"powerupType": {}, "baseSeconds": 9}})", entry % 2 ? R"("OneUp")" : "1");
+  }
+  for (int entry = 0; entry < 20'000; ++entry) many += fmt::format(R"(,{{"powerupType": {}}})", entry + 4);
+  many += R"(,{"baseSeconds": 2}, {"powerupType": "RimuSeed", "baseSeconds": 3}]})";
+  Powerups().DeserializeConfig(many);
+  const auto& taken = Powerups().Config()->powerups;
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0]->baseSeconds, 7);
+  EXPECT_EQ(taken[0]->levelSeconds, (std::vector{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(taken[0]->levelCostInFeathers, taken[0]->levelSeconds);
+  EXPECT_EQ(taken[1]->powerupType, RimuSeed);
+  EXPECT_EQ(taken[1]->baseSeconds, 2) << "an entry without a type is one of the default type";
+  EXPECT_EQ(app.log.Count("40001 entries of the title data \"powerupInformation\" are left out"), 1);
+  EXPECT_EQ(app.log.Count("left out"), 1);
 }
 
 TEST_F(PowerupTest, AskingForTheDurationEveryFrameWritesNothingToDisk) {

@@ -330,6 +330,47 @@ TEST_F(Shop, TitleDataPricesBelowNothingAreRefused) {
   buy("buyRimuButton", 60);
 }
 
+// Title data whose durations are out of range keeps each such power-up's earlier configuration, and of a type given
+// again and again the first entry counts, with its table cut to the ten levels that the shop shows.
+TEST_F(Shop, TitleDataDurationsOutOfRangeAreRefused) {
+  std::string costs;
+  for (int level = 0; level < 100'000; ++level) costs += level ? ",5" : "5";
+  std::string powerups = R"({"powerups": [{"powerupType": "OneUp", "priceInFeathersForPurchasing": 1, "baseSeconds": -100},
+      {"powerupType": "RimuSeed", "baseSeconds": 4, "levelSeconds": [2147483647]},
+      {"powerupType": "PoroporoSeed", "priceInFeathersForPurchasing": 90, "baseSeconds": 6, "levelCostInFeathers": [)" +
+                         costs + "]}";
+  for (int entry = 0; entry < 1000; ++entry) powerups += R"(, {"powerupType": "PoroporoSeed", "priceInFeathersForPurchasing": 1})";
+  const Json title = {{"goldTorrikPrice", "25000"},
+                      {"silverTorrikPrice", "10000"},
+                      {"rimuX1Price", "70"},
+                      {"rimuX3Price", "150"},
+                      {"appearancePrices", "{}"},
+                      {"powerupInformation", powerups + "]}"},
+                      {"ctaConfiguration", R"({"version": 0})"}};
+  Web::Route(std::string(Clients::kStandInAddress) + "/Client/GetTitleData", [title](const WebRequest&) {
+    return WebReply{.status = 200, .body = Json{{"code", 200}, {"data", {{"Data", title}}}}.dump()};
+  });
+  game.Play("tap forest \n until LEVEL_SELECT \n wait 3 \n tap backButton \n until LOCATION_VIEW \n wait 2");
+  EXPECT_EQ(game.log.Count("Kept the earlier durations of OneUp and 1 more"), 1);
+  EXPECT_EQ(game.log.Count("1000 entries of the title data \"powerupInformation\" are left out"), 1);
+
+  const YesNoShopPopup& popup = *FindComponent<YesNoShopPopup>(Inactive::Include);
+  for (int level = 0; level < 9; ++level) Save().UpgradePowerUpLevel(PoroporoSeed);
+  SetFeathers(1000);
+  Tap({"shopButton", "powerupsButton"});
+  EXPECT_FALSE(Shows("Lasts -100 seconds") || Shows("Lasts 2147483647 seconds"));
+  EXPECT_TRUE(Shows("Lasts 15 seconds") && Shows("Lasts 8 seconds")) << "the earlier OneUp and RimuSeed";
+  EXPECT_TRUE(Shows("90%"));
+  Tap({"upgradePoroporoButton"});
+  ASSERT_TRUE(IsOpen(YES_NO_SHOP_POPUP));
+  EXPECT_EQ(popup.featherPriceText->text, "5");
+  Tap({"yes"});
+  EXPECT_TRUE(Shows("100%"));
+  EXPECT_FALSE(CanTap("upgradePoroporoButton")) << "the tenth level is the top";
+  Tap({"buyPoroporoButton"});
+  EXPECT_EQ(popup.featherPriceText->text, "90") << "the first entry of the type";
+}
+
 TEST_F(Shop, PowerupsAreBoughtAndUpgradedToTheTopOfTheirTable) {
   TorrikPowerupManager::Instance->DeserializeConfig(R"({"powerups": [
       {"powerupType": "OneUp", "priceInFeathersForPurchasing": 77, "levelSeconds": [2, 3], "levelCostInFeathers": [111, 222]}]})");

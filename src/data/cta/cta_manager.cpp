@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cinttypes>
+#include <cstdio>
+#include <functional>
 
 #include "data/cloud_text.h"
 #include "data/constants.h"
@@ -22,18 +25,24 @@ constexpr char kCachedListKey[] = "DOWNLOADED_CTA_CONFIG_KEY";
 constexpr char kRatingDateKey[] = "DATE_TO_SHOW_KEY";
 constexpr std::chrono::days kShortDelay{2}, kLongDelay{90};
 
-// A list that an earlier version cached with an item that is now refused is kept without it from then on.
+constexpr char kCachedTextKey[] = "DOWNLOADED_CTA_CONFIG_FINGERPRINT";  // of the cloud's text whose list is cached
+
+// A list that an earlier version cached whole, or with an item that is now refused, is kept as this one keeps it from
+// then on.
 std::optional<DownloadedCTAItems> CachedList() {
   if (!Preferences::HasKey(kCachedListKey)) return std::nullopt;
   try {
-    DownloadedCTAItems list = DownloadedCTAItems::FromJson(Preferences::GetString(kCachedListKey));
-    if (list.withoutRefused) Preferences::SetString(kCachedListKey, *std::exchange(list.withoutRefused, {}));
+    const std::string text = Preferences::GetString(kCachedListKey);
+    DownloadedCTAItems list = DownloadedCTAItems::FromJson(text);
+    if (std::string kept = list.ToJson(); kept != text) Preferences::SetString(kCachedListKey, kept);
     return list;
   } catch (const ContentError& error) {
     Log::Warning("The cached call-to-action list is ignored: {}", Log::Quote(error.what()));
     return std::nullopt;
   }
 }
+
+uint64_t Fingerprint(std::string_view text) { return std::hash<std::string_view>()(text) ^ text.size(); }
 
 bool HasOverlongAddress(const CTAItem& item) {
   return std::ranges::any_of(
@@ -100,47 +109,55 @@ Routine Download(std::string address, std::shared_ptr<Notes> notes) {
 }  // namespace
 
 DownloadedCTAItems DownloadedCTAItems::FromJson(std::string_view text) {
-  const Data data = Data::Parse(text, "ctaConfiguration");
+  static const CloudShape shape{.members = {"version"},
+                                .list = "ctaItems",
+                                .maxItems = kMaxItems,
+                                .itemMembers = [] {
+                                  CTAItem item;
+                                  return KnownFieldNames(Fields::Of(item));
+                                }(),
+                                .maxListed = 0};  // an item holds no lists: one is wrong however long
+  const auto [data, leftOut] = ReadShaped(text, "ctaConfiguration", shape);
   if (!data.IsRecord()) data.Fail("expected a record");
   DownloadedCTAItems list;
   if (data["version"]) list.version = data["version"].Int();
-  std::vector<bool> refused;
-  size_t overlongAddresses = 0, overlongTexts = 0, leftOut = 0;
-  for (const Data& read : data["ctaItems"].Items()) {
-    if (refused.size() >= kMaxItems) {
-      refused.push_back(true);
-      ++leftOut;
-      continue;
-    }
+  const std::vector<Data> items = data["ctaItems"].Items();
+  const size_t all = items.size() + leftOut;
+  size_t overlongAddresses = 0, overlongTexts = 0;
+  for (const Data& read : items) {
     CTAItem item;
     ReadKnownFields(Fields::Of(item), read);
     const bool address = HasOverlongAddress(item), text = !address && HasOverlongText(item);
     overlongAddresses += address;
     overlongTexts += text;
-    refused.push_back(address || text);
-    if (!refused.back()) list.ctaItems.push_back(std::move(item));
+    if (!address && !text) list.ctaItems.push_back(std::move(item));
   }
   if (overlongAddresses) {
     Log::Warning("{} of the {} call-to-action items are refused: an address is longer than {} bytes", overlongAddresses,
-                 refused.size(), kMaxAddressLength);
+                 all, kMaxAddressLength);
   }
   if (overlongTexts) {
-    Log::Warning("{} of the {} call-to-action items are refused: a text is longer than {} bytes", overlongTexts,
-                 refused.size(), kMaxTextLength);
+    Log::Warning("{} of the {} call-to-action items are refused: a text is longer than {} bytes", overlongTexts, all,
+                 kMaxTextLength);
   }
   if (leftOut) Log::Warning("{} call-to-action items after the first {} are left out", leftOut, kMaxItems);
-  if (overlongAddresses || overlongTexts || leftOut) {
-    // The list is found once: a record's members are looked up by a search, and the record may be wide.
-    Json kept = data.Raw();
-    auto& items = kept.at("ctaItems").get_ref<Json::array_t&>();
-    size_t to = 0;
-    for (size_t i = 0; i < refused.size(); ++i) {
-      if (!refused[i] && to++ != i) items[to - 1] = std::move(items[i]);
-    }
-    items.resize(to);
-    list.withoutRefused = kept.dump(-1, ' ', false, Json::error_handler_t::replace);
-  }
   return list;
+}
+
+std::string DownloadedCTAItems::ToJson() const {
+  Json items = Json::array();
+  for (const CTAItem& item : ctaItems) {
+    items.push_back({{"usingSpriteURL", item.usingSpriteURL},
+                     {"ctaSpriteURL", item.ctaSpriteURL},
+                     {"ctaDescription", item.ctaDescription},
+                     {"showDescription", item.showDescription},
+                     {"ctaLinkText", item.ctaLinkText},
+                     {"ctaLink", item.ctaLink},
+                     {"ctaLinkIOSOverride", item.ctaLinkIOSOverride},
+                     {"ctaLinkAndroidOverride", item.ctaLinkAndroidOverride}});
+  }
+  return Json{{"version", version}, {"ctaItems", std::move(items)}}.dump(-1, ' ', false,
+                                                                       Json::error_handler_t::replace);
 }
 
 void TorrikCTAManager::Describe(Fields& f) {
@@ -155,17 +172,46 @@ void TorrikCTAManager::ShowBlocker(bool shown) {
   if (_downloadingBlocker) _downloadingBlocker->SetActive(shown);
 }
 
+// The same text as the last one read, in this launch or when its list was cached, is not read again: what it said is
+// known, and it is only weighed against the cache again.
+std::optional<TorrikCTAManager::ReadBefore> TorrikCTAManager::ReadBeforeAs(uint64_t fingerprint) const {
+  if (_lastRead && _lastRead->fingerprint == fingerprint) return _lastRead;
+  uint64_t cachedText = 0;
+  int version = 0;
+  const std::string stored = Preferences::GetString(kCachedTextKey);
+  if (std::sscanf(stored.c_str(), "%" SCNx64 " %d", &cachedText, &version) == 2 && cachedText == fingerprint) {
+    return ReadBefore{.fingerprint = fingerprint, .version = version};
+  }
+  return std::nullopt;
+}
+
 void TorrikCTAManager::RefreshConfig(const std::string& pSerializedString, Action pOnRefreshFinished) {
-  DownloadedCTAItems cloud = DownloadedCTAItems::FromJson(pSerializedString);
-  const bool nothingPublished = cloud.version == 0 && cloud.ctaItems.empty();
-  if (const auto cached = CachedList(); nothingPublished || (cached && cached->version >= cloud.version)) {
-    RefreshConfigNoInternet();
+  const uint64_t fingerprint = Fingerprint(pSerializedString);
+  std::optional<DownloadedCTAItems> cloud;
+  std::optional<ReadBefore> read = ReadBeforeAs(fingerprint);
+  if (read && !read->error.empty()) throw ContentError(read->error);
+  if (!read) {
+    try {
+      cloud = DownloadedCTAItems::FromJson(pSerializedString);
+    } catch (const ContentError& error) {
+      _lastRead = ReadBefore{.fingerprint = fingerprint, .error = error.what()};
+      throw;
+    }
+    read = ReadBefore{.fingerprint = fingerprint,
+                      .version = cloud->version,
+                      .nothingPublished = cloud->version == 0 && cloud->ctaItems.empty()};
+  }
+  _lastRead = read;
+  if (const auto cached = CachedList(); read->nothingPublished || (cached && cached->version >= read->version)) {
+    _ctaItems = cached ? cached->ctaItems : _config->ctaItems;
     if (pOnRefreshFinished) pOnRefreshFinished();
     return;
   }
+  if (!cloud) cloud = DownloadedCTAItems::FromJson(pSerializedString);  // read before, but its list is no longer cached
   Preferences::SetInt(Constants::CTAIndex, 0);
-  Preferences::SetString(kCachedListKey, cloud.withoutRefused.value_or(pSerializedString));
-  _ctaItems = std::move(cloud.ctaItems);
+  Preferences::SetString(kCachedListKey, cloud->ToJson());
+  Preferences::SetString(kCachedTextKey, fmt::format("{:x} {}", fingerprint, cloud->version));
+  _ctaItems = std::move(cloud->ctaItems);
   DownloadImages(_ctaItems, std::move(pOnRefreshFinished));
 }
 

@@ -2,7 +2,10 @@
 // The manager sits in the start scene.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "data/cta/cta_config.h"
 #include "shell/common/singleton.h"
@@ -20,9 +23,11 @@ struct DownloadedCTAItems {
 
   int version = 0;
   std::vector<CTAItem> ctaItems;
-  std::optional<std::string> withoutRefused;  // when an item was refused or left out: the text without it, kept instead
 
+  // Items past the first kMaxItems are not read at all, nor members that the game does not know.
   static DownloadedCTAItems FromJson(std::string_view text);  // throws ContentError
+  // The version and what the game reads of each item, as the cache keeps it: an earlier version reads it the same.
+  std::string ToJson() const;
 };
 
 class TorrikCTAManager : public SingletonPattern<TorrikCTAManager> {
@@ -48,9 +53,19 @@ class TorrikCTAManager : public SingletonPattern<TorrikCTAManager> {
   Routine DownloadAll(std::vector<CTAItem> items, Action onFinished);
   void ShowBlocker(bool shown);
 
+  // What the last text read from the cloud said, so that the same text at the next entry to the map is not read again.
+  struct ReadBefore {
+    uint64_t fingerprint = 0;
+    int version = 0;
+    bool nothingPublished = false;
+    std::string error;  // why it could not be used
+  };
+  std::optional<ReadBefore> ReadBeforeAs(uint64_t fingerprint) const;
+
   std::shared_ptr<CTAConfig> _config;
   Ref<SceneObject> _downloadingBlocker;  // may be absent
   std::vector<CTAItem> _ctaItems;
+  std::optional<ReadBefore> _lastRead;
 };
 
 }  // namespace Uvro

@@ -12,6 +12,11 @@
 namespace Uvro {
 
 struct TorrikPowerupAsset : Asset {
+  // The shop shows an upgrade level as a tenth of the way, on a bar of ten segments: a cloud's tables are cut to these.
+  static constexpr size_t kLevels = 10;
+  // Far longer than any power-up lasts: a cloud's duration beyond it, or below 0, is refused.
+  static constexpr int kMaxSeconds = 3600;
+
   TorrikPowerupType powerupType = TorrikPowerupType::RimuSeed;
   int priceInFeathersForPurchasing = 10000;
   int baseSeconds = 1;                   // at upgrade level 0
@@ -33,7 +38,8 @@ struct PowerupsConfigAsset : Asset {
 class TorrikPowerupManager : public SingletonPattern<TorrikPowerupManager> {
  public:
   const std::shared_ptr<PowerupsConfigAsset>& Config() const { return _config; }
-  // Takes the cloud's configuration for the rest of the launch. Throws ContentError for a bad one, changing nothing.
+  // Takes the cloud's configuration for the rest of the launch: the first entry of each type, with tables of up to
+  // TorrikPowerupAsset::kLevels. Throws ContentError for a bad one, changing nothing.
   void DeserializeConfig(const std::string& pSerializedString);
   // Seconds at the player's upgrade level; cheap enough for every frame. Throws for a type without an entry.
   float GetDuration(TorrikPowerupType pPowerupType) const;
