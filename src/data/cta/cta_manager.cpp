@@ -89,7 +89,12 @@ struct TorrikCTAManager::Batch {
   int lines = 0;
   bool problemLeftOut = false;
   int refused = 0;
-  std::vector<std::string> failures;
+  int failed = 0;
+  std::string firstFailure;
+
+  void Failed(std::string why) {
+    if (failed++ == 0) firstFailure = std::move(why);
+  }
 
   void Note(LogLevel level, const std::string& text) {
     if (++lines <= kPicturesWithLines) {
@@ -109,9 +114,9 @@ struct TorrikCTAManager::Batch {
       Log::Warning("Call-to-action pictures refused as larger than {} pixels on a side or {} in all: {}",
                    kMaxPictureSide, kMaxPicturePixels, refused);
     }
-    if (!failures.empty()) {
+    if (failed) {
       Log::Warning("Call-to-action pictures that did not come, and are left out: {}; the first for this reason: {}",
-                   failures.size(), Log::Quote(failures.front()));
+                   failed, Log::Quote(firstFailure));
     }
   }
 };
@@ -242,17 +247,15 @@ Routine TorrikCTAManager::Download(std::string address, std::shared_ptr<Batch> b
     batch->Note(LogLevel::Info, "Using already downloaded image at: " + file.string());
     co_return;
   }
+  // A picture holds its place until it is kept, so that no more than a few replies wait for the worker.
   co_await Until([this] { return _fetching < kFetchesAtOnce; });
+  const Holding fetching(_fetching, 1);
   WebRequest request = WebRequest::Get(address);
   request.timeoutSeconds = kFetchSeconds;
-  WebReply reply;
-  {
-    const Holding fetching(_fetching, 1);
-    reply = co_await Web::Fetch(std::move(request));
-  }
+  WebReply reply = co_await Web::Fetch(std::move(request));
   const Int2 size = reply.Succeeded() ? Sprite::DeclaredSize(reply.body) : Int2(0);
   if (!reply.Succeeded() || std::min(size.x, size.y) < 1) {
-    batch->failures.push_back(reply.Succeeded() ? "the reply is not a picture" : reply.Error());
+    batch->Failed(reply.Succeeded() ? "the reply is not a picture" : reply.Error());
     co_return;
   }
   if (BeyondLimits(size)) {
@@ -261,7 +264,7 @@ Routine TorrikCTAManager::Download(std::string address, std::shared_ptr<Batch> b
   }
   std::string failure = co_await Workers::Run<std::string>(
       [bytes = std::move(reply.body), file](const std::stop_token& stop) { return KeepFitted(bytes, file, stop); });
-  if (!failure.empty()) batch->failures.push_back(std::move(failure));
+  if (!failure.empty()) batch->Failed(std::move(failure));
 }
 
 void TorrikCTAManager::KeepAtPopupSize(const std::filesystem::path& pFile) { StartRoutine(Shrink(pFile)); }
@@ -271,6 +274,7 @@ Routine TorrikCTAManager::Shrink(std::filesystem::path file) {
     try {
       const std::string bytes = Files::Read(file).value_or("");
       const Int2 size = Sprite::DeclaredSize(bytes);
+      if (glm::all(glm::lessThanEqual(size, kPictureBox)) && std::min(size.x, size.y) >= 1) return {};
       if (std::min(size.x, size.y) >= 1 && !BeyondLimits(size)) return KeepFitted(bytes, file, stop);
       std::error_code ignored;
       std::filesystem::remove(file, ignored);
