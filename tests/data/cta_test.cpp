@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <future>
 #include <map>
 
 #include "data/cta/cta_manager.h"
 #include "data_app.h"
 #include "engine/app/application.h"
 #include "engine/backends/network.h"
+#include "engine/core/workers.h"
 #include "engine/net/web.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/sprite.h"
@@ -211,6 +213,28 @@ TEST_F(CTATest, SilentPictureHostsHoldTheBlockerOnlyForItsTime) {
   EXPECT_TRUE(std::filesystem::exists(app.DataFolder() / "CTA_Images" / "3.png")) << "for a later popup";
   EXPECT_EQ(app.log.Count("did not come, and are left out: 6; the first for this reason: There is no network"),
             1);
+}
+
+// While the decoder is busy, no more than a few replies wait for it: the rest are asked for only as those are kept.
+TEST_F(CTATest, NoMoreThanAFewPicturesWaitForTheDecoder) {
+  std::promise<void> release;
+  Workers::Post([busy = release.get_future().share()](const std::stop_token&) { busy.wait(); });
+  int asked = 0;
+  Web::Route("https://example.org/", [&](const WebRequest&) {
+    ++asked;
+    return WebReply{.status = 200, .body = Graphics::EncodePng(Bitmap(4, 2))};
+  });
+  std::string list = R"({"version": 2, "ctaItems": [)";
+  for (int i = 0; i < 7; ++i) list += fmt::format(R"({}{{"ctaSpriteURL": "https://example.org/{}.png"}})", i ? "," : "", i);
+  Manager().RefreshConfig(list + "]}", {});
+  app.RunFor(1);
+  EXPECT_EQ(asked, TorrikCTAManager::kFetchesAtOnce);
+  release.set_value();
+  const auto folder = app.DataFolder() / "CTA_Images";
+  ASSERT_TRUE(WaitInRealTime(app, [&] {
+    return std::filesystem::exists(folder) && std::distance(std::filesystem::directory_iterator(folder), {}) == 7;
+  }));
+  EXPECT_EQ(asked, 7);
 }
 
 TEST_F(CTATest, ALongListOfUnusablePicturesLogsAFewLinesAndHowManyMore) {
