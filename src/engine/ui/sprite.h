@@ -25,8 +25,8 @@ class Sprite : public Asset {
   // The width and height that a PNG or JPEG file declares, read without decoding it; zero when it declares none.
   static Int2 DeclaredSize(std::string_view bytes);
   // A PNG or JPEG file from outside decoded, and shrunk to fit the box with its own proportions (never enlarged).
-  // Empty when it cannot be decoded, or once `stop` is set. Any thread may call it, and it keeps no more than the
-  // decoder's pixels and the result.
+  // Empty when it cannot be decoded, or once `stop` is set. Any thread may call it. Beside the result it holds only
+  // the decoder's pixels, and those twice for a moment when they come in another byte order.
   static Bitmap DecodeToFit(const std::string& bytes, Int2 box, const std::stop_token& stop = {});
 
   Vec2 Size() const { return size_; }
