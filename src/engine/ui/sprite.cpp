@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -16,6 +17,19 @@ using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 constexpr int kLongestSide = 8192;
 
+// SDL keeps an error text for each thread that meets an error, and frees it only when asked on that thread: a thread
+// other than the main one that decodes frees it as it ends.
+const std::thread::id kMainThread = std::this_thread::get_id();
+
+void FreeThreadStateAtThreadEnd() {
+  struct Freeing {
+    ~Freeing() { SDL_TLSCleanup(); }
+  };
+  if (std::this_thread::get_id() != kMainThread) {
+    thread_local const Freeing freeing;
+  }
+}
+
 SDL_RWops* Open(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
 
 // The decoder's pixels, in our byte order; none when they cannot be decoded. One that the decoder gives in that order
@@ -25,6 +39,7 @@ Surface DecodeSurface(const std::string& bytes, const char* type = nullptr) {
   // The decoders' libraries are loaded once, before a second thread can ask for them.
   static std::once_flag loaded;
   std::call_once(loaded, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+  FreeThreadStateAtThreadEnd();
   Surface surface(IMG_LoadTyped_RW(Open(bytes), 1, type), SDL_FreeSurface);
   if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
     surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
