@@ -237,6 +237,26 @@ TEST_F(CTATest, NoMoreThanAFewPicturesWaitForTheDecoder) {
   EXPECT_EQ(asked, 7);
 }
 
+// Quitting while a large picture is decoded leaves either no file or the whole picture at the popup's size.
+TEST_F(CTATest, QuittingWhileAPictureIsDecodedLeavesNoPartOfIt) {
+  Bitmap stripes(TorrikCTAManager::kMaxPictureSide, 2000);
+  for (size_t i = 0; i < stripes.pixels.size(); i += 4) stripes.pixels[i] = stripes.pixels[i + 3] = (i / 256) % 2 * 255;
+  const std::string png = Graphics::EncodePng(stripes);
+  bool answered = false;
+  Web::Route("https://example.org/", [&](const WebRequest&) {
+    answered = true;
+    return WebReply{.status = 200, .body = png};
+  });
+  Manager().RefreshConfig(R"({"version": 2, "ctaItems": [{"ctaSpriteURL": "https://example.org/large.png"}]})", {});
+  ASSERT_TRUE(app.RunUntil([&] { return answered; }));
+  app.Step(2);
+  app.Quit();
+  const auto kept = Files::Read(app.DataFolder() / "CTA_Images" / "large.png");
+  if (kept) EXPECT_EQ(Sprite::DecodeToFit(*kept, {10000, 10000}).width, 788);
+  EXPECT_FALSE(std::filesystem::exists(Files::TemporaryOf(app.DataFolder() / "CTA_Images" / "large.png",
+                                                          Files::Writers::One)));
+}
+
 TEST_F(CTATest, ALongListOfUnusablePicturesLogsAFewLinesAndHowManyMore) {
   std::string list = R"({"version": 2, "ctaItems": [)";
   for (int i = 0; i < 100; ++i) list += fmt::format(R"({}{{"ctaSpriteURL": "nowhere{}"}})", i ? "," : "", i);

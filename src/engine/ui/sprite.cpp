@@ -4,6 +4,7 @@
 #include <fmt/core.h>
 
 #include <charconv>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -32,15 +33,60 @@ void FreeThreadStateAtThreadEnd() {
 
 SDL_RWops* Open(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
 
+// The bytes as a stream that ends once `stop` is set, so that a decoder, which reads as it goes, gives up within a few
+// rows rather than at the end of a large picture.
+struct StoppableReading {
+  const std::string& bytes;
+  std::stop_token stop;
+  size_t at = 0;
+
+  static StoppableReading& Of(SDL_RWops* stream) { return *static_cast<StoppableReading*>(stream->hidden.unknown.data1); }
+};
+
+SDL_RWops* Open(const std::string& bytes, const std::stop_token& stop) {
+  if (!stop.stop_possible()) return Open(bytes);
+  SDL_RWops* stream = SDL_AllocRW();
+  if (!stream) return nullptr;
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->hidden.unknown.data1 = new StoppableReading{bytes, stop};
+  stream->size = [](SDL_RWops* self) -> Sint64 { return static_cast<Sint64>(StoppableReading::Of(self).bytes.size()); };
+  stream->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+    StoppableReading& reading = StoppableReading::Of(self);
+    const auto size = static_cast<Sint64>(reading.bytes.size());
+    const Sint64 from = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(reading.at) : size;
+    reading.at = static_cast<size_t>(std::clamp<Sint64>(from + offset, 0, size));
+    return static_cast<Sint64>(reading.at);
+  };
+  stream->read = [](SDL_RWops* self, void* into, size_t size, size_t count) -> size_t {
+    StoppableReading& reading = StoppableReading::Of(self);
+    if (size == 0) return 0;
+    if (reading.stop.stop_requested()) {
+      std::memset(into, 0, size * count);  // some decoders read what they asked for, whatever they were given
+      return 0;
+    }
+    const size_t whole = std::min(count, (reading.bytes.size() - reading.at) / size);
+    std::memcpy(into, reading.bytes.data() + reading.at, whole * size);
+    reading.at += whole * size;
+    return whole;
+  };
+  stream->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+  stream->close = [](SDL_RWops* self) {
+    delete &StoppableReading::Of(self);
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return stream;
+}
+
 // The decoder's pixels, in our byte order; none when they cannot be decoded. One that the decoder gives in that order
 // (an SVG one always) is not converted first: at the size of a backdrop, that copy is several megabytes at the moment
 // when memory is highest.
-Surface DecodeSurface(const std::string& bytes, const char* type = nullptr) {
+Surface DecodeSurface(const std::string& bytes, const char* type = nullptr, const std::stop_token& stop = {}) {
   // The decoders' libraries are loaded once, before a second thread can ask for them.
   static std::once_flag loaded;
   std::call_once(loaded, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
   FreeThreadStateAtThreadEnd();
-  Surface surface(IMG_LoadTyped_RW(Open(bytes), 1, type), SDL_FreeSurface);
+  Surface surface(IMG_LoadTyped_RW(Open(bytes, stop), 1, type), SDL_FreeSurface);
   if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
     surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
   }
@@ -217,7 +263,7 @@ Int2 Sprite::DeclaredSize(std::string_view bytes) { return SizeInHeader(bytes); 
 Bitmap Sprite::DecodeToFit(const std::string& bytes, Int2 box, const std::stop_token& stop) {
   const Int2 declared = SizeInHeader(bytes);
   if (std::min(declared.x, declared.y) < 1 || std::min(box.x, box.y) < 1 || stop.stop_requested()) return {};
-  const Surface surface = DecodeSurface(bytes);
+  const Surface surface = DecodeSurface(bytes, nullptr, stop);
   if (!surface || Int2(surface->w, surface->h) != declared || stop.stop_requested()) return {};
   const Vec2 whole(surface->w, surface->h), scale = Vec2(box) / whole;
   const Int2 size = glm::clamp(Int2(glm::round(whole * std::min({scale.x, scale.y, 1.0f}))), Int2(1),
