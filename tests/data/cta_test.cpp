@@ -2,11 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <future>
+#include <map>
+
 #include "data/cta/cta_manager.h"
 #include "data_app.h"
+#include "engine/app/application.h"
+#include "engine/backends/network.h"
+#include "engine/core/workers.h"
 #include "engine/net/web.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/sprite.h"
+#include "support/loopback_server.h"
 
 namespace Uvro {
 namespace {
@@ -95,8 +102,6 @@ TEST_F(CTATest, ANewerListIsCachedAndOnlyItsWebPicturesAreFetched) {
     return WebReply{.status = 200,
                     .body = request.url.ends_with("page.html") ? "<html>" : Graphics::EncodePng(Bitmap(4, 2))};
   });
-  app.log.ExpectError("Error: HTTP 404");
-  app.log.ExpectError("not a picture");
   const std::string list = R"({"version": 2, "ctaItems": [{"ctaSpriteURL": "file:///etc/secret.png"},
     {"ctaSpriteURL": "https://example.org/gone.png"}, {"ctaSpriteURL": "https://example.org/page.html"},
     {"ctaSprite": "art/icons/play.svg"}, {"ctaSpriteURL": "https://example.org/..%2F..%2Fup.jpg?x=1"},
@@ -105,7 +110,7 @@ TEST_F(CTATest, ANewerListIsCachedAndOnlyItsWebPicturesAreFetched) {
   bool finished = false;
   Manager().RefreshConfig(list, [&] { finished = true; });
   EXPECT_TRUE(FindObject("Blocker"));
-  ASSERT_TRUE(app.RunUntil([&] { return finished; }));
+  ASSERT_TRUE(WaitInRealTime(app, [&] { return finished; }));
   EXPECT_FALSE(FindObject("Blocker"));
   EXPECT_EQ(asked.size(), 3u);
   EXPECT_EQ(Preferences::GetInt("CTA_INDEX"), 0);
@@ -113,6 +118,8 @@ TEST_F(CTATest, ANewerListIsCachedAndOnlyItsWebPicturesAreFetched) {
   const auto folder = app.DataFolder() / "CTA_Images";
   EXPECT_EQ(Sprite::FromBytes(Files::Read(folder / "up.jpg").value())->Size(), Vec2(4, 2));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+  EXPECT_EQ(app.log.Count("did not come, and are left out: 2; the first for this reason: HTTP 404"),
+            1);
 
   finished = false;
   Manager().RefreshConfig(R"({"version": 2, "ctaItems": []})", [&] { finished = true; });
@@ -120,6 +127,135 @@ TEST_F(CTATest, ANewerListIsCachedAndOnlyItsWebPicturesAreFetched) {
   EXPECT_THROW(Manager().RefreshConfig(R"({"version": 3, "ctaItems": [7]})", {}), ContentError);
   Manager().RefreshConfigNoInternet();
   EXPECT_EQ(Manager().GetCTAItems().size(), 6u);
+}
+
+// A header that declares that size, in front of the rest of a small picture: what is refused from its header is never
+// decoded, and what is not fails to decode.
+std::string PngDeclaring(Int2 size) {
+  std::string png = Graphics::EncodePng(Bitmap(4, 2));
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>(size.x >> (24 - 8 * i));
+    png[20 + i] = static_cast<char>(size.y >> (24 - 8 * i));
+  }
+  return png;
+}
+
+std::string JpegDeclaring(Int2 size) {
+  std::string jpeg = "\xff\xd8\xff\xe0";
+  jpeg += std::string("\0\x10JFIF\0\1\1\0\0\1\0\1\0\0", 16);
+  jpeg += std::string("\xff\xc0\0\x11\x08", 5);
+  for (const int side : {size.y, size.x}) jpeg += {static_cast<char>(side >> 8), static_cast<char>(side & 0xff)};
+  return jpeg + std::string(10, '\1') + "\xff\xd9";
+}
+
+TEST_F(CTATest, AHugePictureIsRefusedFromItsHeaderAndTheRestAreKeptAtThePopupsSize) {
+  using M = TorrikCTAManager;
+  const std::map<std::string, std::string> replies = {
+      {"wide.png", Graphics::EncodePng(Bitmap(1600, 600))},
+      {"small.png", Graphics::EncodePng(Bitmap(4, 2))},
+      {"huge.png", PngDeclaring({8192, 8192})},
+      {"long.png", PngDeclaring({M::kMaxPictureSide + 1, 1})},
+      {"many.png", PngDeclaring({M::kMaxPictureSide, M::kMaxPicturePixels / M::kMaxPictureSide + 1})},
+      {"huge.jpg", JpegDeclaring({8192, 8192})},
+      {"within.png", PngDeclaring({M::kMaxPictureSide, M::kMaxPicturePixels / M::kMaxPictureSide})},
+  };
+  Web::Route("https://example.org/", [&](const WebRequest& request) {
+    return WebReply{.status = 200, .body = replies.at(request.url.substr(20))};
+  });
+  std::string list = R"({"version": 2, "ctaItems": [)";
+  for (const auto& [name, bytes] : replies) list += fmt::format(R"({{"ctaSpriteURL": "https://example.org/{}"}},)", name);
+  list.back() = ']';
+  bool finished = false;
+  Manager().RefreshConfig(list + "}", [&] { finished = true; });
+  ASSERT_TRUE(WaitInRealTime(app, [&] { return finished && app.log.Count("did not come"); }));
+
+  const auto kept = [&](const std::string& name) {
+    const auto bytes = Files::Read(app.DataFolder() / "CTA_Images" / name);
+    return bytes ? Sprite::DeclaredSize(*bytes) : Int2(0);
+  };
+  EXPECT_EQ(kept("wide.png"), Int2(788, 296)) << "fitted to the popup's box, with its proportions";
+  EXPECT_EQ(kept("small.png"), Int2(4, 2)) << "never enlarged";
+  for (const char* name : {"huge.png", "long.png", "many.png", "huge.jpg", "within.png"})
+    EXPECT_EQ(kept(name), Int2(0)) << name;
+  EXPECT_EQ(app.log.Count("pictures refused as larger than 4096 pixels on a side or 12582912 in all: 4"),
+            1);
+  EXPECT_EQ(app.log.Count("did not come, and are left out: 1; the first for this reason: the reply is not a picture"),
+            1)
+      << "the largest that is taken is decoded";
+}
+
+// A host that takes the connection and then says nothing: the blocker goes after its time and the map answers, while
+// the pictures go on coming, a few at a time, each within a short time. Those that never come get one warning.
+TEST_F(CTATest, SilentPictureHostsHoldTheBlockerOnlyForItsTime) {
+  auto& network = dynamic_cast<NullNetwork&>(*Application::Current().GetBackends().network);
+  network.silent = true;
+  Web::Route("https://late.example/", [](const WebRequest&) {
+    return WebReply{.status = 200, .body = Graphics::EncodePng(Bitmap(4, 2))};
+  });
+  std::string list = R"({"version": 2, "ctaItems": [)";
+  for (int i = 0; i < 7; ++i) {
+    list += fmt::format(R"({}{{"ctaSpriteURL": "https://{}.example/{}.png"}})", i ? "," : "", i == 3 ? "late" : "silent",
+                        i);
+  }
+  bool finished = false;
+  Manager().RefreshConfig(list + "]}", [&] { finished = true; });
+  EXPECT_TRUE(FindObject("Blocker"));
+  app.RunFor(TorrikCTAManager::kBlockerSeconds - 0.1);
+  EXPECT_FALSE(finished);
+  EXPECT_TRUE(FindObject("Blocker"));
+  ASSERT_TRUE(app.RunUntil([&] { return finished; }, 0.2));
+  EXPECT_FALSE(FindObject("Blocker"));
+  ASSERT_EQ(network.sent.size(), size_t{TorrikCTAManager::kFetchesAtOnce});
+  for (const WebRequest& request : network.sent) EXPECT_LE(request.timeoutSeconds, TorrikCTAManager::kFetchSeconds);
+
+  network.silent = false;
+  ASSERT_TRUE(WaitInRealTime(app, [&] { return app.log.Count("did not come") > 0; }));
+  EXPECT_EQ(network.sent.size(), 6u);
+  EXPECT_TRUE(std::filesystem::exists(app.DataFolder() / "CTA_Images" / "3.png")) << "for a later popup";
+  EXPECT_EQ(app.log.Count("did not come, and are left out: 6; the first for this reason: There is no network"),
+            1);
+}
+
+// While the decoder is busy, no more than a few replies wait for it: the rest are asked for only as those are kept.
+TEST_F(CTATest, NoMoreThanAFewPicturesWaitForTheDecoder) {
+  std::promise<void> release;
+  Workers::Post([busy = release.get_future().share()](const std::stop_token&) { busy.wait(); });
+  int asked = 0;
+  Web::Route("https://example.org/", [&](const WebRequest&) {
+    ++asked;
+    return WebReply{.status = 200, .body = Graphics::EncodePng(Bitmap(4, 2))};
+  });
+  std::string list = R"({"version": 2, "ctaItems": [)";
+  for (int i = 0; i < 7; ++i) list += fmt::format(R"({}{{"ctaSpriteURL": "https://example.org/{}.png"}})", i ? "," : "", i);
+  Manager().RefreshConfig(list + "]}", {});
+  app.RunFor(1);
+  EXPECT_EQ(asked, TorrikCTAManager::kFetchesAtOnce);
+  release.set_value();
+  const auto folder = app.DataFolder() / "CTA_Images";
+  ASSERT_TRUE(WaitInRealTime(app, [&] {
+    return std::filesystem::exists(folder) && std::distance(std::filesystem::directory_iterator(folder), {}) == 7;
+  }));
+  EXPECT_EQ(asked, 7);
+}
+
+// Quitting while a large picture is decoded leaves either no file or the whole picture at the popup's size.
+TEST_F(CTATest, QuittingWhileAPictureIsDecodedLeavesNoPartOfIt) {
+  Bitmap stripes(TorrikCTAManager::kMaxPictureSide, 2000);
+  for (size_t i = 0; i < stripes.pixels.size(); i += 4) stripes.pixels[i] = stripes.pixels[i + 3] = (i / 256) % 2 * 255;
+  const std::string png = Graphics::EncodePng(stripes);
+  bool answered = false;
+  Web::Route("https://example.org/", [&](const WebRequest&) {
+    answered = true;
+    return WebReply{.status = 200, .body = png};
+  });
+  Manager().RefreshConfig(R"({"version": 2, "ctaItems": [{"ctaSpriteURL": "https://example.org/large.png"}]})", {});
+  ASSERT_TRUE(app.RunUntil([&] { return answered; }));
+  app.Step(2);
+  app.Quit();
+  const auto kept = Files::Read(app.DataFolder() / "CTA_Images" / "large.png");
+  if (kept) EXPECT_EQ(Sprite::DecodeToFit(*kept, {10000, 10000}).width, 788);
+  EXPECT_FALSE(std::filesystem::exists(Files::TemporaryOf(app.DataFolder() / "CTA_Images" / "large.png",
+                                                          Files::Writers::One)));
 }
 
 TEST_F(CTATest, ALongListOfUnusablePicturesLogsAFewLinesAndHowManyMore) {

@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <future>
+#include <thread>
+
+#include "engine/core/workers.h"
+#include "support/loopback_server.h"
 #include "support/test_app.h"
 
 namespace Testing {
@@ -101,6 +106,42 @@ TEST(Tasks, CarryTheirResultOrTheirFailure) {
   EXPECT_EQ(slow.Result(), 42);
   EXPECT_THROW(all.Result(), std::runtime_error);
   EXPECT_EQ(app.log.Count("no answer"), 1);
+}
+
+// Work on the worker ends on a later frame of the main thread, with its result or its failure, and in the order given.
+// At quit, what has not begun is dropped and what is under way is asked to stop, so quitting waits for neither.
+TEST(Workers, AnswerOnTheMainThreadAndAreLetGoAtQuit) {
+  auto app = std::make_unique<TestApp>();
+  std::promise<void> release;
+  const auto released = release.get_future().share();
+  const auto main = std::this_thread::get_id();
+  const auto answer = Spawn(Workers::Run<std::thread::id>([released](const std::stop_token&) {
+    released.wait();
+    return std::this_thread::get_id();
+  }));
+  const auto failing = Spawn(Workers::Run<int>([](const std::stop_token&) -> int { throw std::runtime_error("it broke"); }));
+  app->Step(3);
+  EXPECT_FALSE(answer.IsDone()) << "frames go on while the worker is busy";
+  release.set_value();
+  ASSERT_TRUE(WaitInRealTime(*app, [&] { return failing.IsDone(); }));
+  EXPECT_NE(answer.Result(), main);
+  EXPECT_THROW(failing.Result(), std::runtime_error);
+
+  std::promise<void> begun;
+  std::atomic<bool> stopped = false, ranAfter = false;
+  Forget(Workers::Run<int>([&](const std::stop_token& stop) {
+    begun.set_value();
+    for (int waited = 0; !stop.stop_requested() && waited < 10'000; ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stopped = stop.stop_requested();
+    return 0;
+  }));
+  Forget(Workers::Run<int>([&](const std::stop_token&) { return ranAfter = true, 0; }));
+  begun.get_future().wait();
+  app.reset();
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(ranAfter);
 }
 
 TEST(Events, CallASnapshotAndSkipListenersWhoseOwnerIsGone) {

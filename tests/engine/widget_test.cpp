@@ -544,6 +544,27 @@ Bitmap Solid(int width, int height, std::array<uint8_t, 3> color) {
 }
 Bitmap Red(int side) { return Solid(side, side, {255, 0, 0}); }
 
+// A picture from outside is shrunk to its box as it is decoded, each new pixel the mean of the premultiplied ones that
+// it covers, and is never enlarged.
+TEST(PicturesFromOutside, AreDecodedToFitTheirBox) {
+  Bitmap halfSeen(2, 1);
+  halfSeen.pixels = {255, 255, 255, 255, 255, 0, 0, 0};  // white, and a red that cannot be seen
+  const std::string wide = Graphics::EncodePng(Solid(1600, 600, {0, 0, 255}));
+  const Bitmap shrunk = Sprite::DecodeToFit(Graphics::EncodePng(halfSeen), {1, 1});
+  EXPECT_EQ(shrunk.pixels, (std::vector<uint8_t>{127, 127, 127, 127}));
+  const Bitmap fitted = Sprite::DecodeToFit(wide, {788, 591});
+  EXPECT_EQ(Int2(fitted.width, fitted.height), Int2(788, 296));
+  EXPECT_EQ(fitted.pixels, Solid(788, 296, {0, 0, 255}).pixels);
+  EXPECT_EQ(Sprite::DecodeToFit(Graphics::EncodePng(Red(4)), {788, 591}).pixels, Red(4).pixels);
+  EXPECT_EQ(Sprite::DeclaredSize(wide), Int2(1600, 600));
+
+  std::stop_source stopped;
+  stopped.request_stop();
+  EXPECT_TRUE(Sprite::DecodeToFit(wide, {788, 591}, stopped.get_token()).pixels.empty());
+  EXPECT_TRUE(Sprite::DecodeToFit(wide.substr(0, 100), {788, 591}).pixels.empty());
+  EXPECT_TRUE(Sprite::DecodeToFit("<svg width=\"4\" height=\"4\"></svg>", {788, 591}).pixels.empty());
+}
+
 // Content pictures are not held in memory: each new size reads the file again. A file replaced by a whole picture of
 // the same proportions is drawn from then on; one that is gone or of another shape is not, and is said so once.
 TEST_F(Widgets, APictureIsReadAgainForEachSizeAndFollowsItsFileWhileItFits) {

@@ -5,6 +5,9 @@
 #include "clients/local/stand_in.h"
 #include "clients/service.h"
 #include "data/constants.h"
+#include "data/cta/cta_manager.h"
+#include "engine/app/application.h"
+#include "engine/backends/network.h"
 #include "engine/net/web.h"
 #include "engine/storage/preferences.h"
 #include "menus/maps/level_icon.h"
@@ -300,6 +303,30 @@ TEST_F(Maps, BadTitleDataIsUsedUpToTheFault) {
   EXPECT_EQ(game.log.Count("The title data cannot be used"), 6);
   EXPECT_EQ(game.log.Count("Kept the earlier price, as the title data \"silverTorrikPrice\" is no whole number"), 1);
   EXPECT_EQ(game.log.Count("Kept the earlier price, as the title data \"rimuX1Price\" is no whole number"), 3);
+}
+
+// Title data whose call-to-action pictures are on a host that takes the connection and never answers: the blocker
+// covers the map for a moment at most, and the map answers while the pictures are still on their way.
+TEST_F(Maps, APictureHostThatNeverAnswersHoldsTheMapOnlyAMoment) {
+  ReachIsland();
+  dynamic_cast<NullNetwork&>(*Application::Current().GetBackends().network).silent = true;
+  Json items = Json::array();
+  for (int i = 0; i < 100; ++i) items.push_back({{"ctaSpriteURL", fmt::format("https://silent.example/{}.png", i)}});
+  const Json data = {{"goldTorrikPrice", "1"},
+                     {"silverTorrikPrice", "2"},
+                     {"rimuX1Price", "3"},
+                     {"rimuX3Price", "4"},
+                     {"powerupInformation", Assets::ReadBytes("config/powerups.json")},
+                     {"appearancePrices", "{}"},
+                     {"ctaConfiguration", Json{{"version", 8}, {"ctaItems", items}}.dump()}};
+  Answer("GetTitleData", [data](const auto&) { return Success({{"Data", data}}); });
+  EnterZone("forest");
+  game.Play("tap backButton \n until LOCATION_VIEW \n wait 0.5");
+  EXPECT_TRUE(Drive::Driver::Shows("moment"));
+  EXPECT_FALSE(CanTap("forest"));
+  game.Play(fmt::format("wait {}", TorrikCTAManager::kBlockerSeconds));
+  EXPECT_FALSE(Drive::Driver::Shows("moment"));
+  game.Play("tap forest \n until LEVEL_SELECT");
 }
 
 TEST_F(Maps, TheDonateButtonLosesItsMarkAndNeedsAConnection) {

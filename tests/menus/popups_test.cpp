@@ -21,6 +21,7 @@
 #include "shell/fps.h"
 #include "shell/state_parameters.h"
 #include "support/game_app.h"
+#include "support/loopback_server.h"
 
 namespace Testing {
 namespace {
@@ -253,6 +254,25 @@ TEST_F(Overlays, ACallToActionShowsItsDownloadedPictureAndReportsUnderOneId) {
   ASSERT_EQ(ids->size(), 4u);
   EXPECT_THAT(*ids, ElementsAre(ids->at(0), ids->at(0), ids->at(0), testing::Ne(ids->at(0))));
   EXPECT_EQ(FindComponent<CTAPopupScreen>()->backgroundImage->sprite->Size(), Vec2(4, 2));
+}
+
+// An older version kept pictures at the size they came: the popup does not decode such a one, which would hold its
+// first frame, but has it shrunk in the background to the popup's size, and shows it at the next showing.
+TEST_F(Overlays, ACallToActionPictureKeptLargerThanThePopupIsShrunkForTheNextShowing) {
+  const auto file = TorrikCTAManager::GetDownloadedSpriteFilePath("large.png");
+  Files::Replace(file, Graphics::EncodePng(Bitmap(1600, 1200)));
+  UseItems(R"({"usingSpriteURL": true, "ctaSpriteURL": "https://example.org/large.png"})");
+  const auto shown = [] { return FindComponent<CTAPopupScreen>()->backgroundImage->sprite; };
+  const auto before = shown();
+  Open(CTA_POPUP);
+  EXPECT_EQ(shown(), before) << "what the popup showed stays";
+  EXPECT_EQ(FindComponent<CTAPopupScreen>()->backgroundImage->Object().Get<RectTransform>()->Size(),
+            Vec2(TorrikCTAManager::kPictureBox))
+      << "a picture is kept at the size of the box that it fills";
+  game.Play("tap closeButton");
+  ASSERT_TRUE(WaitInRealTime(game, [&] { return Sprite::DeclaredSize(Files::Read(file).value()) == Int2(788, 591); }));
+  Open(CTA_POPUP);
+  EXPECT_EQ(shown()->Size(), Vec2(788, 591));
 }
 
 TEST_F(Overlays, ACallToActionWithoutItemsClosesAtOnce) {

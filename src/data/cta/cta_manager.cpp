@@ -7,11 +7,13 @@
 #include <cinttypes>
 #include <cstdio>
 #include <functional>
+#include <unordered_set>
 
 #include "data/cloud_text.h"
 #include "data/constants.h"
 #include "engine/core/ascii.h"
 #include "engine/core/dates.h"
+#include "engine/core/workers.h"
 #include "engine/net/web.h"
 #include "engine/render/graphics.h"
 #include "engine/storage/files.h"
@@ -71,40 +73,72 @@ bool IsWebAddress(std::string_view address) {
 // A list from outside may be long, so only its first few pictures have lines of their own in the log.
 constexpr int kPicturesWithLines = 5;
 
-struct Notes {
+bool BeyondLimits(Int2 size) {
+  return std::max(size.x, size.y) > TorrikCTAManager::kMaxPictureSide ||
+         int64_t{size.x} * size.y > TorrikCTAManager::kMaxPicturePixels;
+}
+
+// Off the main thread: the picture decoded, fitted to the popup's box and written as PNG. Empty, or why it was not.
+std::string KeepFitted(const std::string& bytes, const std::filesystem::path& file, const std::stop_token& stop) {
+  const Bitmap fitted = Sprite::DecodeToFit(bytes, TorrikCTAManager::kPictureBox, stop);
+  if (fitted.pixels.empty()) return stop.stop_requested() ? "the game closed first" : "the reply is not a picture";
+  try {
+    Files::Replace(file, Graphics::EncodePng(fitted));
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return {};
+}
+
+}  // namespace
+
+// What one list's pictures came to, said once they have all come or failed.
+struct TorrikCTAManager::Batch {
+  int left = 0;  // still on their way
   int lines = 0;
   bool problemLeftOut = false;
-};
+  int refused = 0;
+  int failed = 0;
+  std::string firstFailure;
 
-Routine Download(std::string address, std::shared_ptr<Notes> notes) {
-  const auto note = [&notes](LogLevel level, std::string text) {
-    if (++notes->lines <= kPicturesWithLines) {
+  void Failed(std::string why) {
+    if (failed++ == 0) firstFailure = std::move(why);
+  }
+
+  void Note(LogLevel level, const std::string& text) {
+    if (++lines <= kPicturesWithLines) {
       Log::Write(level, text);
     } else {
-      notes->problemLeftOut |= level != LogLevel::Info;
+      problemLeftOut |= level != LogLevel::Info;
     }
-  };
-  const auto file = TorrikCTAManager::GetDownloadedSpriteFilePath(TorrikCTAManager::GetSpriteFilename(address));
-  if (file.empty() || !IsWebAddress(address)) {
-    if (!address.empty()) note(LogLevel::Warning, "Not the web address of a picture: " + Log::Quote(address));
-    co_return;
   }
-  if (std::error_code ignored; std::filesystem::exists(file, ignored)) {
-    note(LogLevel::Info, "Using already downloaded image at: " + file.string());
-    co_return;
+
+  void Report() const {
+    if (lines > kPicturesWithLines) {
+      Log::Write(problemLeftOut ? LogLevel::Warning : LogLevel::Info,
+                 fmt::format("{} more lines about call-to-action pictures are left out of the log",
+                             lines - kPicturesWithLines));
+    }
+    if (refused) {
+      Log::Warning("Call-to-action pictures refused as larger than {} pixels on a side or {} in all: {}",
+                   kMaxPictureSide, kMaxPicturePixels, refused);
+    }
+    if (failed) {
+      Log::Warning("Call-to-action pictures that did not come, and are left out: {}; the first for this reason: {}",
+                   failed, Log::Quote(firstFailure));
+    }
   }
-  const WebReply reply = co_await Web::Fetch(WebRequest::Get(address));
-  const auto picture = reply.Succeeded() ? Sprite::FromBytes(reply.body) : nullptr;
-  if (!picture) {
-    note(LogLevel::Error, "Error: " + (reply.Succeeded() ? "the reply is not a picture" : reply.Error()));
-    co_return;
-  }
-  try {
-    Files::Replace(file, Graphics::EncodePng(picture->Rasterise(Int2(picture->Size()))));
-  } catch (const std::runtime_error& error) {
-    note(LogLevel::Error, std::string("Error: ") + error.what());
-  }
-}
+};
+
+namespace {
+
+// Counts down while it lives, so that a routine that ends in any way, or is stopped, is counted.
+struct Holding {
+  int& count;
+  explicit Holding(int& held, int start = 0) : count(held) { count += start; }
+  Holding(const Holding&) = delete;
+  ~Holding() { --count; }
+};
 
 }  // namespace
 
@@ -224,17 +258,78 @@ void TorrikCTAManager::DownloadImages(std::vector<CTAItem> pCTAItems, Action pOn
   StartRoutine(DownloadAll(std::move(pCTAItems), std::move(pOnDownloadFinished)));
 }
 
+// Each file is asked for once; a few are on their way at a time, over all the lists.
 Routine TorrikCTAManager::DownloadAll(std::vector<CTAItem> items, Action onFinished) {
-  ShowBlocker(true);
-  const auto notes = std::make_shared<Notes>();
-  for (const CTAItem& item : items) co_await Download(item.ctaSpriteURL, notes);
-  if (notes->lines > kPicturesWithLines) {
-    Log::Write(notes->problemLeftOut ? LogLevel::Warning : LogLevel::Info,
-               fmt::format("{} more lines about call-to-action pictures are left out of the log",
-                           notes->lines - kPicturesWithLines));
+  const auto batch = std::make_shared<Batch>();
+  std::unordered_set<std::string> asked;  // addresses, and the files of web addresses
+  for (const CTAItem& item : items) {
+    const auto file = GetDownloadedSpriteFilePath(GetSpriteFilename(item.ctaSpriteURL));
+    const bool once = file.empty() || !IsWebAddress(item.ctaSpriteURL) ? asked.insert(item.ctaSpriteURL).second
+                                                                        : asked.insert("\n" + file.string()).second;
+    if (!once) continue;
+    ++batch->left;
+    StartRoutine(Download(item.ctaSpriteURL, batch));
   }
-  ShowBlocker(false);
+  if (batch->left > 0) {
+    ++_blocking;
+    ShowBlocker(true);
+    const double until = Time::UnscaledNow() + kBlockerSeconds;
+    co_await Until([batch, until] { return batch->left == 0 || Time::UnscaledNow() >= until; });
+    if (--_blocking == 0) ShowBlocker(false);
+  }
   if (onFinished) onFinished();
+  co_await Until([batch] { return batch->left == 0; });
+  batch->Report();
+}
+
+Routine TorrikCTAManager::Download(std::string address, std::shared_ptr<Batch> batch) {
+  const Holding counted(batch->left);
+  const auto file = GetDownloadedSpriteFilePath(GetSpriteFilename(address));
+  if (file.empty() || !IsWebAddress(address)) {
+    if (!address.empty()) batch->Note(LogLevel::Warning, "Not the web address of a picture: " + Log::Quote(address));
+    co_return;
+  }
+  if (std::error_code ignored; std::filesystem::exists(file, ignored)) {
+    batch->Note(LogLevel::Info, "Using already downloaded image at: " + file.string());
+    co_return;
+  }
+  // A picture holds its place until it is kept, so that no more than a few replies wait for the worker.
+  co_await Until([this] { return _fetching < kFetchesAtOnce; });
+  const Holding fetching(_fetching, 1);
+  WebRequest request = WebRequest::Get(address);
+  request.timeoutSeconds = kFetchSeconds;
+  WebReply reply = co_await Web::Fetch(std::move(request));
+  const Int2 size = reply.Succeeded() ? Sprite::DeclaredSize(reply.body) : Int2(0);
+  if (!reply.Succeeded() || std::min(size.x, size.y) < 1) {
+    batch->Failed(reply.Succeeded() ? "the reply is not a picture" : reply.Error());
+    co_return;
+  }
+  if (BeyondLimits(size)) {
+    ++batch->refused;
+    co_return;
+  }
+  std::string failure = co_await Workers::Run<std::string>(
+      [bytes = std::move(reply.body), file](const std::stop_token& stop) { return KeepFitted(bytes, file, stop); });
+  if (!failure.empty()) batch->Failed(std::move(failure));
+}
+
+void TorrikCTAManager::KeepAtPopupSize(const std::filesystem::path& pFile) { StartRoutine(Shrink(pFile)); }
+
+Routine TorrikCTAManager::Shrink(std::filesystem::path file) {
+  const std::string failure = co_await Workers::Run<std::string>([file](const std::stop_token& stop) -> std::string {
+    try {
+      const std::string bytes = Files::Read(file).value_or("");
+      const Int2 size = Sprite::DeclaredSize(bytes);
+      if (glm::all(glm::lessThanEqual(size, kPictureBox)) && std::min(size.x, size.y) >= 1) return {};
+      if (std::min(size.x, size.y) >= 1 && !BeyondLimits(size)) return KeepFitted(bytes, file, stop);
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+      return "it is removed: it is no picture, or one beyond the limits";
+    } catch (const FileError& error) {
+      return error.what();
+    }
+  });
+  if (!failure.empty()) Log::Warning("A kept call-to-action picture is not shrunk: {}: {}", file.string(), failure);
 }
 
 std::string TorrikCTAManager::GetSpriteFilename(const std::string& pURL) {

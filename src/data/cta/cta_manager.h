@@ -32,13 +32,30 @@ struct DownloadedCTAItems {
 
 class TorrikCTAManager : public SingletonPattern<TorrikCTAManager> {
  public:
+  // The box that the popup's picture fills in the reference layout: a picture is kept at the size that fits it, so
+  // that showing it costs a frame.
+  static constexpr Int2 kPictureBox{788, 591};
+  // Far beyond that box, and beyond a phone's photo: a larger picture is refused from its header, before it is decoded.
+  static constexpr int kMaxPictureSide = 4096;
+  static constexpr int64_t kMaxPicturePixels = int64_t{4096} * 3072;
+  // A few pictures come at a time, each within a short time, and the blocker covers the map for no longer than this
+  // in all, however slowly the hosts answer; those still on their way then come in the background, for a later popup.
+  static constexpr int kFetchesAtOnce = 3;
+  static constexpr double kFetchSeconds = 10;
+  static constexpr double kBlockerSeconds = 3;
+
   // Takes the cloud's list when it is newer than the cached one, and then finishes once its pictures have come.
   // Throws ContentError for a text that is no such list, changing nothing.
   void RefreshConfig(const std::string& pSerializedString, Action pOnRefreshFinished);
   void RefreshConfigNoInternet();                                        // the cached list, or the built-in one
   const std::vector<CTAItem>& GetCTAItems() const { return _ctaItems; }  // empty until a refresh
 
-  void DownloadImages(std::vector<CTAItem> pCTAItems, Action pOnDownloadFinished);  // the missing ones, as PNG
+  // The missing ones, as PNG at the size of the popup's picture. It finishes once they have come, or once the blocker
+  // has had its time, and the rest go on coming; they are decoded off the main thread.
+  void DownloadImages(std::vector<CTAItem> pCTAItems, Action pOnDownloadFinished);
+  // A kept picture larger than the popup's, as an older version kept them, is shrunk in the background for the next
+  // popup; one beyond the limits is removed.
+  void KeepAtPopupSize(const std::filesystem::path& pFile);
   static std::string GetSpriteFilename(const std::string& pURL);                    // empty when it has none
   // Empty for anything but a plain file name.
   static std::filesystem::path GetDownloadedSpriteFilePath(const std::string& pFileName);
@@ -50,7 +67,10 @@ class TorrikCTAManager : public SingletonPattern<TorrikCTAManager> {
   void OnStarted() override;
 
  private:
+  struct Batch;
   Routine DownloadAll(std::vector<CTAItem> items, Action onFinished);
+  Routine Download(std::string address, std::shared_ptr<Batch> batch);
+  Routine Shrink(std::filesystem::path file);
   void ShowBlocker(bool shown);
 
   // What the last text read from the cloud said, so that the same text at the next entry to the map is not read again.
@@ -66,6 +86,8 @@ class TorrikCTAManager : public SingletonPattern<TorrikCTAManager> {
   Ref<SceneObject> _downloadingBlocker;  // may be absent
   std::vector<CTAItem> _ctaItems;
   std::optional<ReadBefore> _lastRead;
+  int _fetching = 0;  // pictures on their way, of all the lists
+  int _blocking = 0;  // lists whose blocker is up
 };
 
 }  // namespace Uvro

@@ -4,6 +4,9 @@
 #include <fmt/core.h>
 
 #include <charconv>
+#include <cstring>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -15,13 +18,75 @@ using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 constexpr int kLongestSide = 8192;
 
+// SDL keeps an error text for each thread that meets an error, and frees it only when asked on that thread: a thread
+// other than the main one that decodes frees it as it ends.
+const std::thread::id kMainThread = std::this_thread::get_id();
+
+void FreeThreadStateAtThreadEnd() {
+  struct Freeing {
+    ~Freeing() { SDL_TLSCleanup(); }
+  };
+  if (std::this_thread::get_id() != kMainThread) {
+    thread_local const Freeing freeing;
+  }
+}
+
 SDL_RWops* Open(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
+
+// The bytes as a stream that ends once `stop` is set, so that a decoder, which reads as it goes, gives up within a few
+// rows rather than at the end of a large picture.
+struct StoppableReading {
+  const std::string& bytes;
+  std::stop_token stop;
+  size_t at = 0;
+
+  static StoppableReading& Of(SDL_RWops* stream) { return *static_cast<StoppableReading*>(stream->hidden.unknown.data1); }
+};
+
+SDL_RWops* Open(const std::string& bytes, const std::stop_token& stop) {
+  if (!stop.stop_possible()) return Open(bytes);
+  SDL_RWops* stream = SDL_AllocRW();
+  if (!stream) return nullptr;
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->hidden.unknown.data1 = new StoppableReading{bytes, stop};
+  stream->size = [](SDL_RWops* self) -> Sint64 { return static_cast<Sint64>(StoppableReading::Of(self).bytes.size()); };
+  stream->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+    StoppableReading& reading = StoppableReading::Of(self);
+    const auto size = static_cast<Sint64>(reading.bytes.size());
+    const Sint64 from = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(reading.at) : size;
+    reading.at = static_cast<size_t>(std::clamp<Sint64>(from + offset, 0, size));
+    return static_cast<Sint64>(reading.at);
+  };
+  stream->read = [](SDL_RWops* self, void* into, size_t size, size_t count) -> size_t {
+    StoppableReading& reading = StoppableReading::Of(self);
+    if (size == 0) return 0;
+    if (reading.stop.stop_requested()) {
+      std::memset(into, 0, size * count);  // some decoders read what they asked for, whatever they were given
+      return 0;
+    }
+    const size_t whole = std::min(count, (reading.bytes.size() - reading.at) / size);
+    std::memcpy(into, reading.bytes.data() + reading.at, whole * size);
+    reading.at += whole * size;
+    return whole;
+  };
+  stream->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+  stream->close = [](SDL_RWops* self) {
+    delete &StoppableReading::Of(self);
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return stream;
+}
 
 // The decoder's pixels, in our byte order; none when they cannot be decoded. One that the decoder gives in that order
 // (an SVG one always) is not converted first: at the size of a backdrop, that copy is several megabytes at the moment
 // when memory is highest.
-Surface DecodeSurface(const std::string& bytes, const char* type = nullptr) {
-  Surface surface(IMG_LoadTyped_RW(Open(bytes), 1, type), SDL_FreeSurface);
+Surface DecodeSurface(const std::string& bytes, const char* type = nullptr, const std::stop_token& stop = {}) {
+  // The decoders' libraries are loaded once, before a second thread can ask for them.
+  static std::once_flag loaded;
+  std::call_once(loaded, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+  FreeThreadStateAtThreadEnd();
+  Surface surface(IMG_LoadTyped_RW(Open(bytes, stop), 1, type), SDL_FreeSurface);
   if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
     surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
   }
@@ -45,6 +110,38 @@ Bitmap Premultiplied(const SDL_Surface& surface, int top, int height) {
 Bitmap Decode(const std::string& bytes, const char* type = nullptr) {
   const Surface surface = DecodeSurface(bytes, type);
   return surface ? Premultiplied(*surface, 0, surface->h) : Bitmap();
+}
+
+// The decoder's pixels shrunk to that size, premultiplied: each new pixel is the mean of those it covers. The size is
+// no larger than the surface's on either side.
+Bitmap ShrunkPremultiplied(const SDL_Surface& surface, Int2 size, const std::stop_token& stop) {
+  Bitmap result(size.x, size.y);
+  std::vector<int> edges(static_cast<size_t>(size.x) + 1);
+  for (int x = 0; x <= size.x; ++x) edges[x] = static_cast<int>(int64_t{x} * surface.w / size.x);
+  std::vector<int64_t> sums(static_cast<size_t>(size.x) * 4);
+  uint8_t* to = result.pixels.data();
+  for (int y = 0; y < size.y; ++y) {
+    if (stop.stop_requested()) return {};
+    const int top = static_cast<int>(int64_t{y} * surface.h / size.y);
+    const int bottom = std::max(static_cast<int>(int64_t{y + 1} * surface.h / size.y), top + 1);
+    std::ranges::fill(sums, 0);
+    for (int row = top; row < bottom; ++row) {
+      const uint8_t* from = static_cast<const uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(row) * surface.pitch;
+      for (int x = 0; x < size.x; ++x) {
+        int64_t* sum = &sums[static_cast<size_t>(x) * 4];
+        for (int column = edges[x]; column < edges[x + 1]; ++column) {
+          const uint8_t* pixel = from + static_cast<ptrdiff_t>(column) * 4;
+          for (int c = 0; c < 3; ++c) sum[c] += (pixel[c] * pixel[3] + 127) / 255;
+          sum[3] += pixel[3];
+        }
+      }
+    }
+    for (int x = 0; x < size.x; ++x) {
+      const int64_t count = int64_t{bottom - top} * (edges[x + 1] - edges[x]);
+      for (int c = 0; c < 4; ++c) *to++ = static_cast<uint8_t>(sums[static_cast<size_t>(x) * 4 + c] / count);
+    }
+  }
+  return result;
 }
 
 // Each new pixel is the mean of those it covers.
@@ -84,7 +181,7 @@ std::vector<float> NumbersOf(std::string_view tag, std::string_view attribute) {
 }
 
 // The size that a PNG or JPEG file declares, so that a huge one is refused before it is decoded.
-Int2 DeclaredSize(std::string_view bytes) {
+Int2 SizeInHeader(std::string_view bytes) {
   const auto number = [&](size_t at, size_t length) {
     int64_t value = 0;
     for (size_t i = at; i < at + length && i < bytes.size(); ++i) value = value * 256 + static_cast<uint8_t>(bytes[i]);
@@ -161,8 +258,22 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
   return sprite;
 }
 
+Int2 Sprite::DeclaredSize(std::string_view bytes) { return SizeInHeader(bytes); }
+
+Bitmap Sprite::DecodeToFit(const std::string& bytes, Int2 box, const std::stop_token& stop) {
+  const Int2 declared = SizeInHeader(bytes);
+  if (std::min(declared.x, declared.y) < 1 || std::min(box.x, box.y) < 1 || stop.stop_requested()) return {};
+  const Surface surface = DecodeSurface(bytes, nullptr, stop);
+  if (!surface || Int2(surface->w, surface->h) != declared || stop.stop_requested()) return {};
+  const Vec2 whole(surface->w, surface->h), scale = Vec2(box) / whole;
+  const Int2 size = glm::clamp(Int2(glm::round(whole * std::min({scale.x, scale.y, 1.0f}))), Int2(1),
+                               Int2(surface->w, surface->h));
+  if (size == Int2(surface->w, surface->h)) return Premultiplied(*surface, 0, surface->h);
+  return ShrunkPremultiplied(*surface, size, stop);
+}
+
 std::shared_ptr<Sprite> Sprite::FromBytes(std::string bytes) {
-  const Int2 size = DeclaredSize(bytes);
+  const Int2 size = SizeInHeader(bytes);
   if (std::min(size.x, size.y) < 1 || std::max(size.x, size.y) > kLongestSide) return nullptr;
   if (Decode(bytes).pixels.empty()) return nullptr;
   auto sprite = std::make_shared<Sprite>();
@@ -211,7 +322,7 @@ bool Sprite::Adopt(const std::string& bytes) const {
     if (!frame || !SameProportions(frame->viewBox.Size(), size_) || Decode(bytes, "SVG").pixels.empty()) return false;
     viewBox_ = frame->viewBox;
     tagEnd_ = frame->tagEnd;
-  } else if (!SameProportions(Vec2(DeclaredSize(bytes)), size_) || Decode(bytes).pixels.empty()) {
+  } else if (!SameProportions(Vec2(SizeInHeader(bytes)), size_) || Decode(bytes).pixels.empty()) {
     return false;
   }
   fingerprint_ = Fingerprint(bytes);

@@ -79,13 +79,19 @@ void CTAPopupState::SetupCTAScreen() {
   _popup->descriptionText->Object().Parent()->SetActive(item.showDescription);
 }
 
-// A picture that is missing or broken leaves the one that is there.
+// A picture that is missing or broken leaves the one that is there. One kept larger than the popup's, by an older
+// version, would hold this frame while it is decoded: it is shrunk in the background for a later popup instead.
 void CTAPopupState::SetCTAImage(Image& image, const CTAItem& item) {
   const auto file =
       TorrikCTAManager::GetDownloadedSpriteFilePath(TorrikCTAManager::GetSpriteFilename(item.ctaSpriteURL));
   if (file.empty()) return;
   try {
-    if (auto sprite = Sprite::FromBytes(Files::Read(file).value_or(""))) image.sprite = std::move(sprite);
+    std::string bytes = Files::Read(file).value_or("");
+    if (glm::any(glm::greaterThan(Sprite::DeclaredSize(bytes), TorrikCTAManager::kPictureBox))) {
+      TorrikCTAManager::Instance->KeepAtPopupSize(file);
+    } else if (auto sprite = Sprite::FromBytes(std::move(bytes))) {
+      image.sprite = std::move(sprite);
+    }
   } catch (const FileError& error) {
     Log::Warning(error.what());
   }
