@@ -264,11 +264,11 @@ TEST_F(Maps, AFailedDownloadsLongTextIsCutInItsOneLine) {
   for (const char* call : {"GetTitleData", "GetUserData"}) Answer(call, [refusal](const auto&) { return refusal; });
   ReachIsland();
   for (const char* call : {"GetTitleData", "GetUserData"}) {
-    const auto lines = game.log.Lines(fmt::format("/Client/{}: InvalidParams: ; ; ; ", call));
+    const auto lines = game.log.Lines(fmt::format("/Client/{}: InvalidParams: \\n\\n\\n", call));
     ASSERT_EQ(lines.size(), 1u) << call;
     EXPECT_THAT(lines[0], testing::StartsWith("The "));
     EXPECT_LT(lines[0].size(), Log::kQuotedBytes + 200);
-    EXPECT_THAT(lines[0], testing::MatchesRegex(".*… \\(cut: 600,0[0-9][0-9] bytes in all\\)"));
+    EXPECT_THAT(lines[0], testing::MatchesRegex(".*… \\(cut: 300,0[0-9][0-9] bytes in all\\)"));
     EXPECT_EQ(lines[0].find('\n'), std::string::npos);
   }
 }

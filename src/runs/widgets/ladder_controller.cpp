@@ -48,7 +48,7 @@ void LadderController::FindNextPlayer() {
     _currentPlayers.pop_back();
     nextDistanceText->text = fmt::format("{}m", _nextPlayer->playerDistance);
   } else if (passed) {
-    Log::Info("PLAYER STACK EMPTY, FETCHING MORE DATA AROUND: " + passed->playerID);
+    Log::Info("PLAYER STACK EMPTY, FETCHING MORE DATA AROUND: " + Log::Quote(passed->playerID));
     StackEmpty(passed->playerID);
   }
 }
