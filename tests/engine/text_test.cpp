@@ -15,7 +15,9 @@ TEST(Text, AQuotedTextIsOneLineOfValidUtf8) {
       {"short", "short"},
       {"Ærø🐦 \\n stays", "Ærø🐦 \\n stays"},
       {"one\nexception: FORGED\r\n\tline", "one\\nexception: FORGED\\r\\n\\tline"},
-      {"\x1b[2J\x1b]0;title\x07" "bell", "\\x1b[2J\\x1b]0;title\\x07bell"},
+      {"\x1b[2J\x1b]0;title\x07"
+       "bell",
+       "\\x1b[2J\\x1b]0;title\\x07bell"},
       {std::string("nul\0del\x7f", 8), "nul\\x00del\\x7f"},
       {"next\u0085line\u2028para\u2029", "next\\u0085line\\u2028para\\u2029"},
       {"\xff\xfe raw \xc0\xaf end \xe2\x82", "\uFFFD\uFFFD raw \uFFFD\uFFFD end \uFFFD"},
@@ -64,8 +66,8 @@ TEST(Text, TheLogCutsEachEntryAndMakesItValidButKeepsTheGamesOwnLines) {
       << "cut between characters";
 
   Log::Write(LogLevel::Error, "at", "an\norigin " + std::string(2000, 'o'));
-  EXPECT_EQ(lines.back().origin, "an\\norigin " + std::string(Log::kMaxOriginBytes - 11, 'o') +
-                                     "… (cut: 2,010 bytes in all)");
+  EXPECT_EQ(lines.back().origin,
+            "an\\norigin " + std::string(Log::kMaxOriginBytes - 11, 'o') + "… (cut: 2,010 bytes in all)");
 
   try {
     throw std::runtime_error("refused\nexception: FORGED LINE from the server\x1b[0m " + std::string(5000, 'x'));

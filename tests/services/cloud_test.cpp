@@ -12,6 +12,7 @@
 #include "services/cloud/corvane_services.h"
 #include "services/cloud/internet_manager.h"
 #include "services/cloud/playfab_manager.h"
+#include "support/log_lines.h"
 #include "support/services_app.h"
 
 namespace Testing {
@@ -324,6 +325,32 @@ TEST(Cloud, AnErrorShownToThePlayerIsHeldToAFewSentences) {
     ASSERT_EQ(Utf8::Length(shown), Clients::PlayFab::kShortReportLength + 1) << error["error"];
     EXPECT_EQ(shown, std::string(Utf8::Prefix(huge, Clients::PlayFab::kShortReportLength)) + "…");
   }
+}
+
+// The report of a refusal has a line for each detail, and none of the service's: its line breaks and terminal codes
+// wrote "exception: FORGED LINE" as a line of the log, and cleared the screen it was read on.
+TEST(Cloud, AReportOfARefusalHasLinesOfItsOwnOnly) {
+  ServicesApp services;
+  LogIn(services);
+  services.app.log.AllowError("/Client/GetLeaderboardAroundPlayer");
+  const std::string forged = "\nexception: FORGED LINE from the server\x1b[2J\x07\r";
+  const std::string quoted = "\\nexception: FORGED LINE from the server\\x1b[2J\\x07\\r";
+  const Json refusal = {
+      {"code", 400},
+      {"error", "InvalidParams"},
+      {"errorMessage", "Bad" + forged},
+      {"errorDetails", {{"StatisticName", {"first" + forged, "second"}}, {"Zone", {std::string(1 << 20, 'x')}}}}};
+  services.Answer("GetLeaderboardAroundPlayer", WebReply{400, {}, refusal.dump()});
+  Cloud().GetScore("D", "A1", {});
+  ASSERT_TRUE(services.Wait([&] { return services.app.log.Count("/Client/GetLeaderboardAroundPlayer") > 0; }));
+  const std::string report = services.app.log.Lines("/Client/GetLeaderboardAroundPlayer").at(0);
+  const std::string lines = "/Client/GetLeaderboardAroundPlayer: InvalidParams: Bad" + quoted +
+                            "\nStatisticName: first" + quoted + "\nStatisticName: second\nZone: xxx";
+  EXPECT_EQ(report.substr(0, lines.size()), lines);
+  EXPECT_EQ(std::ranges::count(report, '\n'), 3);
+  EXPECT_THAT(report, testing::EndsWith("x… (cut: 1,048,770 bytes in all)"));
+  EXPECT_EQ(report.size(), Log::kQuotedBytes + std::string_view("… (cut: 1,048,770 bytes in all)").size());
+  ExpectEveryLineSound(services.app.log, "exception: FORGED");
 }
 
 TEST(StandIn, AFailedCallChangesNothingAndADamagedFileIsSetAside) {

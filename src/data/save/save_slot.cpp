@@ -10,6 +10,8 @@
 namespace Uvro {
 namespace {
 
+constexpr size_t kQuotedNameBytes = 64;  // of a name in a complaint: a stored copy may hold megabytes
+
 template <class T, class Record>
 concept Is = std::is_same_v<std::remove_const_t<T>, Record>;
 
@@ -162,7 +164,7 @@ struct Decoder {
 
   static TorrikPowerupType PowerupNamed(const std::string& name, const Data& place) {
     const auto type = ParseEnum<TorrikPowerupType>(name);
-    if (!type) place.Fail("there is no power-up \"" + name + "\"");
+    if (!type) place.Fail("there is no power-up \"" + Log::Quote(name, kQuotedNameBytes) + "\"");
     return *type;
   }
 };

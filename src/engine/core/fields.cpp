@@ -46,7 +46,8 @@ int ReadEnum(const EnumTable& table, const Data& data) {
   if (data.IsNumber()) return data.Int();
   const std::string name = data.Text();
   const auto member = table.ValueOf(name);
-  if (!member) data.Fail(fmt::format("\"{}\" is not one of {}", Log::Quote(name, kQuotedNameBytes), NamesOf(table.members)));
+  if (!member)
+    data.Fail(fmt::format("\"{}\" is not one of {}", Log::Quote(name, kQuotedNameBytes), NamesOf(table.members)));
   return *member;
 }
 

@@ -50,7 +50,8 @@ bool HasBrokenHeader(const WebRequest& request) {
 std::optional<WebReply> AnswerHere(const WebRequest& request) {
   if (HasBrokenHeader(request)) return WebReply::Failed("A header holds a line break");
   if (HasLongHead(request)) {
-    return WebReply::Failed(fmt::format("The address and headers are longer than the {} bytes that are sent", kMaxHeadBytes));
+    return WebReply::Failed(
+        fmt::format("The address and headers are longer than the {} bytes that are sent", kMaxHeadBytes));
   }
   for (const auto& [prefix, handler] : AppLocal<Exchanges>().routes) {
     if (!request.url.starts_with(prefix)) continue;
