@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <tuple>
 
 #include "data/powerups/powerups.h"
@@ -150,6 +151,19 @@ TEST_F(SaveSlotTest, ASlotThatDoesNotParseIsKeptAndReplaced) {
     Preferences::SetString(SaveLoadManager::kSlotKey, text);
     EXPECT_EQ(Slot().GetFeathers(), 0) << text;
     EXPECT_EQ(Preferences::GetString(SaveLoadManager::kUnreadableSlotKey, "none"), text);
+  }
+}
+
+// A name from a stored copy is quoted in the complaint about it, which stays one short line.
+TEST(SaveSlot, TheComplaintAboutAStoredNameQuotesIt) {
+  const std::string name = "\nexception: FORGED\x1b[2J" + std::string(4'000'000, 'x');
+  try {
+    SaveSlotStructure::FromJson(Json{{"powerupSaves", {{name, 1}}}}.dump());
+    ADD_FAILURE();
+  } catch (const ContentError& error) {
+    const std::string_view complaint = error.what();
+    EXPECT_THAT(complaint, HasSubstr("there is no power-up \"\\nexception: FORGED\\x1b[2Jxxx"));
+    EXPECT_LT(complaint.size(), 400u);
   }
 }
 

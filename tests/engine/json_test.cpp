@@ -113,8 +113,13 @@ TEST(Json, AComplaintQuotesWhatTheTextHeld) {
       {"last read: '\"\uFFFD", [] { Data::Parse("{\"a\": \"\xff\xfe" + std::string(4'000'000, 'x'), "a reply"); },
        false},
       {"a reply: [\\nexception: FORGED\\x1b[2Jxxx",
-       [&] { Data(Json::array({{{"name", hostile}}}), "a reply").Items()[0]["count"].Int(); }},
-      {"a reply: \\nexception: FORGED\\x1b[2Jxxx", [&] { Data(Json{{hostile, 1}}, "a reply").Members()[0].second.Text(); }},
+       [&] {
+         Data(Json::array({{{"name", hostile}}}), "a reply").Items()[0]["count"].Int();
+       }},
+      {"a reply: \\nexception: FORGED\\x1b[2Jxxx",
+       [&] {
+         Data(Json{{hostile, 1}}, "a reply").Members()[0].second.Text();
+       }},
       {"\"\\nexception: FORGED\\x1b[2Jxxx", [&] { ReadAs<Ease>(Data(Json(hostile), "a reply")); }},
   };
   for (const auto& [found, read, cut] : cases) {
