@@ -54,7 +54,8 @@ inline constexpr size_t kMaxOriginBytes = 1024;
 // line, whatever it holds. Line breaks, tabs and the other control characters (C0, DEL, C1, U+2028 and U+2029) are
 // shown as escapes ("\n", "\r", "\t", "\x1b", "\u0085"), bytes that are not UTF-8 as U+FFFD, and at most `maxBytes`
 // of that is kept, cut between characters and followed, when it was cut, by how long the text was. A backslash stays
-// as it is, so that quoting a quoted text changes nothing. Linear in what it keeps, whatever the length of the text.
+// as it is, so that quoting again a text that was quoted whole changes nothing. Linear in what it keeps, whatever the
+// length of the text.
 inline constexpr size_t kQuotedBytes = 4096;
 std::string Quote(std::string_view text, size_t maxBytes = kQuotedBytes);
 

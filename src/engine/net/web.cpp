@@ -30,8 +30,8 @@ struct Exchanges {
 
 Network& TheNetwork() { return *Application::Current().GetBackends().network; }
 
-// More than any server takes: a token from outside that is longer would otherwise be refused on the way out for
-// want of memory, which is not what happened.
+// Of the address and headers together, more than any server takes. A token from outside can make them longer, and
+// the transfer would then fail for want of memory, which says nothing of what happened.
 constexpr size_t kMaxHeadBytes = 32 << 10;
 
 bool HasLongHead(const WebRequest& request) {
