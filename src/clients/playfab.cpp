@@ -61,14 +61,15 @@ std::optional<PlayFabError> Unwrap(const WebReply& reply, const std::function<vo
 
 EmptyResult ReadNothing(const Data&) { return {}; }
 
-std::string WholeReport(const PlayFabError& error) {
-  std::string report = error.Endpoint.empty()
-                           ? error.ErrorMessage
-                           : fmt::format("{}: {}: {}", error.Endpoint, error.Error, error.ErrorMessage);
+// Each text of the reply is quoted, so that what it holds cannot make lines of its own.
+std::string WholeReport(const PlayFabError& error, std::string_view lineBreak) {
+  Log::QuotedEntry report;
+  if (!error.Endpoint.empty()) report.Quoted(error.Endpoint).Own(": ").Quoted(error.Error).Own(": ");
+  report.Quoted(error.ErrorMessage);
   for (const auto& [field, problems] : error.ErrorDetails) {
-    for (const auto& problem : problems) report += fmt::format("\n{}: {}", field, problem);
+    for (const auto& problem : problems) report.Own(lineBreak).Quoted(field).Own(": ").Quoted(problem);
   }
-  return report;
+  return report.Take();
 }
 
 std::string PlayerIdIn(const Data& value, bool required) {
@@ -156,20 +157,14 @@ GetLeaderboardResult ReadLeaderboard(const Data& data) {
 
 }  // namespace
 
-std::string PlayFabError::FullReport() const { return Log::Quote(WholeReport(*this)); }
+std::string PlayFabError::FullReport() const { return WholeReport(*this, "\n"); }
 
-std::string PlayFabError::OneLineReport() const {
-  const std::string report = WholeReport(*this);
-  std::string line;
-  line.reserve(report.size());
-  for (const char c : report) c == '\n' ? line += "; " : line += c;
-  return Log::Quote(line);
-}
+std::string PlayFabError::OneLineReport() const { return WholeReport(*this, "; "); }
 
 std::string PlayFabError::ShortReport() const {
   // For invalid parameters the message says only that; which one is wrong is in the details.
   const bool hasDetail = Error == "InvalidParams" && !ErrorDetails.empty() && !ErrorDetails.begin()->second.empty();
-  const std::string_view report = hasDetail ? ErrorDetails.begin()->second.front()
+  const std::string_view report = hasDetail              ? ErrorDetails.begin()->second.front()
                                   : ErrorMessage.empty() ? std::string_view(Error)
                                                          : std::string_view(ErrorMessage);
   // A popup has room for a sentence or two, and a reply may hold megabytes.

@@ -28,7 +28,8 @@ struct PlayFabError {
   std::string Endpoint;
   std::map<std::string, std::vector<std::string>> ErrorDetails;
 
-  // For the log, at most Log::kQuotedBytes of it: on lines of their own, or all on one line.
+  // For the log, at most Log::kQuotedBytes of it, with each text of the reply quoted: the details on lines of their
+  // own, or all on one line.
   std::string FullReport() const;
   std::string OneLineReport() const;
   std::string ShortReport() const;  // for the player

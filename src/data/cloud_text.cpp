@@ -1,8 +1,8 @@
 #include "data/cloud_text.h"
 
 #include <algorithm>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace Uvro {
 
@@ -16,7 +16,8 @@ std::vector<std::string> KnownFieldNames(const Fields& fields) {
 
 namespace {
 
-constexpr int kMaxDepth = 100;  // as Data::Parse allows
+constexpr int kMaxDepth = 100;               // as Data::Parse allows
+constexpr size_t kQuotedProblemBytes = 256;  // of the parser's complaint, as Data::Parse keeps it
 
 // Receives the parser's events. Whatever the shape does not name is passed over without being built: `skipped_`
 // counts the containers open within such a value.
@@ -73,16 +74,13 @@ class ShapedBuilder {
   bool Wanted() {
     if (roles_.empty()) return true;
     switch (roles_.back()) {
-      case Role::Record:
-        return key_ == shape_.list || Named(shape_.members, key_);
+      case Role::Record: return key_ == shape_.list || Named(shape_.members, key_);
       case Role::List:
         if (list_.size() < shape_.maxItems) return true;
         ++leftOut_;
         return false;
-      case Role::Item:
-        return Named(shape_.itemMembers, key_);
-      case Role::Listed:
-        return listed_ < shape_.maxListed;
+      case Role::Item: return Named(shape_.itemMembers, key_);
+      case Role::Listed: return listed_ < shape_.maxListed;
     }
     return false;
   }
@@ -190,7 +188,9 @@ ShapedRecord ReadShaped(std::string_view text, std::string source, const CloudSh
                     /*ignore_comments=*/true);
   } catch (const Json::exception& failure) {
     const std::string_view what = failure.what();
-    throw ContentError(fmt::format("{}: {}", source, what.substr(what.find("] ") + 2)));
+    // It ends with the token that it stopped at, which may be megabytes long.
+    throw ContentError(
+        fmt::format("{}: {}", source, Log::Quote(what.substr(what.find("] ") + 2), kQuotedProblemBytes)));
   }
   return builder.Take();
 }

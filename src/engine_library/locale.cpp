@@ -48,7 +48,7 @@ Task<LocationResult> AskWebService() {
     result.Longitude = answer.longitude;
     result.Success = true;
   } catch (const ContentError& error) {
-    Log::Warning("Exception during IPAPI request: {}", error.what());
+    Log::Warning("Exception during IPAPI request: {}", Log::Quote(error.what()));
   }
   co_return result;
 }

@@ -118,8 +118,7 @@ TEST_F(CTATest, ANewerListIsCachedAndOnlyItsWebPicturesAreFetched) {
   const auto folder = app.DataFolder() / "CTA_Images";
   EXPECT_EQ(Sprite::FromBytes(Files::Read(folder / "up.jpg").value())->Size(), Vec2(4, 2));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
-  EXPECT_EQ(app.log.Count("did not come, and are left out: 2; the first for this reason: HTTP 404"),
-            1);
+  EXPECT_EQ(app.log.Count("did not come, and are left out: 2; the first for this reason: HTTP 404"), 1);
 
   finished = false;
   Manager().RefreshConfig(R"({"version": 2, "ctaItems": []})", [&] { finished = true; });
@@ -163,7 +162,8 @@ TEST_F(CTATest, AHugePictureIsRefusedFromItsHeaderAndTheRestAreKeptAtThePopupsSi
     return WebReply{.status = 200, .body = replies.at(request.url.substr(20))};
   });
   std::string list = R"({"version": 2, "ctaItems": [)";
-  for (const auto& [name, bytes] : replies) list += fmt::format(R"({{"ctaSpriteURL": "https://example.org/{}"}},)", name);
+  for (const auto& [name, bytes] : replies)
+    list += fmt::format(R"({{"ctaSpriteURL": "https://example.org/{}"}},)", name);
   list.back() = ']';
   bool finished = false;
   Manager().RefreshConfig(list + "}", [&] { finished = true; });
@@ -177,8 +177,7 @@ TEST_F(CTATest, AHugePictureIsRefusedFromItsHeaderAndTheRestAreKeptAtThePopupsSi
   EXPECT_EQ(kept("small.png"), Int2(4, 2)) << "never enlarged";
   for (const char* name : {"huge.png", "long.png", "many.png", "huge.jpg", "within.png"})
     EXPECT_EQ(kept(name), Int2(0)) << name;
-  EXPECT_EQ(app.log.Count("pictures refused as larger than 4096 pixels on a side or 12582912 in all: 4"),
-            1);
+  EXPECT_EQ(app.log.Count("pictures refused as larger than 4096 pixels on a side or 12582912 in all: 4"), 1);
   EXPECT_EQ(app.log.Count("did not come, and are left out: 1; the first for this reason: the reply is not a picture"),
             1)
       << "the largest that is taken is decoded";
@@ -189,13 +188,12 @@ TEST_F(CTATest, AHugePictureIsRefusedFromItsHeaderAndTheRestAreKeptAtThePopupsSi
 TEST_F(CTATest, SilentPictureHostsHoldTheBlockerOnlyForItsTime) {
   auto& network = dynamic_cast<NullNetwork&>(*Application::Current().GetBackends().network);
   network.silent = true;
-  Web::Route("https://late.example/", [](const WebRequest&) {
-    return WebReply{.status = 200, .body = Graphics::EncodePng(Bitmap(4, 2))};
-  });
+  Web::Route("https://late.example/",
+             [](const WebRequest&) { return WebReply{.status = 200, .body = Graphics::EncodePng(Bitmap(4, 2))}; });
   std::string list = R"({"version": 2, "ctaItems": [)";
   for (int i = 0; i < 7; ++i) {
-    list += fmt::format(R"({}{{"ctaSpriteURL": "https://{}.example/{}.png"}})", i ? "," : "", i == 3 ? "late" : "silent",
-                        i);
+    list += fmt::format(R"({}{{"ctaSpriteURL": "https://{}.example/{}.png"}})", i ? "," : "",
+                        i == 3 ? "late" : "silent", i);
   }
   bool finished = false;
   Manager().RefreshConfig(list + "]}", [&] { finished = true; });
@@ -212,8 +210,7 @@ TEST_F(CTATest, SilentPictureHostsHoldTheBlockerOnlyForItsTime) {
   ASSERT_TRUE(WaitInRealTime(app, [&] { return app.log.Count("did not come") > 0; }));
   EXPECT_EQ(network.sent.size(), 6u);
   EXPECT_TRUE(std::filesystem::exists(app.DataFolder() / "CTA_Images" / "3.png")) << "for a later popup";
-  EXPECT_EQ(app.log.Count("did not come, and are left out: 6; the first for this reason: There is no network"),
-            1);
+  EXPECT_EQ(app.log.Count("did not come, and are left out: 6; the first for this reason: There is no network"), 1);
 }
 
 // While the decoder is busy, no more than a few replies wait for it: the rest are asked for only as those are kept.
@@ -226,7 +223,8 @@ TEST_F(CTATest, NoMoreThanAFewPicturesWaitForTheDecoder) {
     return WebReply{.status = 200, .body = Graphics::EncodePng(Bitmap(4, 2))};
   });
   std::string list = R"({"version": 2, "ctaItems": [)";
-  for (int i = 0; i < 7; ++i) list += fmt::format(R"({}{{"ctaSpriteURL": "https://example.org/{}.png"}})", i ? "," : "", i);
+  for (int i = 0; i < 7; ++i)
+    list += fmt::format(R"({}{{"ctaSpriteURL": "https://example.org/{}.png"}})", i ? "," : "", i);
   Manager().RefreshConfig(list + "]}", {});
   app.RunFor(1);
   EXPECT_EQ(asked, TorrikCTAManager::kFetchesAtOnce);
@@ -254,8 +252,8 @@ TEST_F(CTATest, QuittingWhileAPictureIsDecodedLeavesNoPartOfIt) {
   app.Quit();
   const auto kept = Files::Read(app.DataFolder() / "CTA_Images" / "large.png");
   if (kept) EXPECT_EQ(Sprite::DecodeToFit(*kept, {10000, 10000}).width, 788);
-  EXPECT_FALSE(std::filesystem::exists(Files::TemporaryOf(app.DataFolder() / "CTA_Images" / "large.png",
-                                                          Files::Writers::One)));
+  EXPECT_FALSE(
+      std::filesystem::exists(Files::TemporaryOf(app.DataFolder() / "CTA_Images" / "large.png", Files::Writers::One)));
 }
 
 TEST_F(CTATest, ALongListOfUnusablePicturesLogsAFewLinesAndHowManyMore) {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <tuple>
 
 #include "data/powerups/powerups.h"
@@ -153,6 +154,19 @@ TEST_F(SaveSlotTest, ASlotThatDoesNotParseIsKeptAndReplaced) {
   }
 }
 
+// A name from a stored copy is quoted in the complaint about it, which stays one short line.
+TEST(SaveSlot, TheComplaintAboutAStoredNameQuotesIt) {
+  const std::string name = "\nexception: FORGED\x1b[2J" + std::string(4'000'000, 'x');
+  try {
+    SaveSlotStructure::FromJson(Json{{"powerupSaves", {{name, 1}}}}.dump());
+    ADD_FAILURE();
+  } catch (const ContentError& error) {
+    const std::string_view complaint = error.what();
+    EXPECT_THAT(complaint, HasSubstr("there is no power-up \"\\nexception: FORGED\\x1b[2Jxxx"));
+    EXPECT_LT(complaint.size(), 400u);
+  }
+}
+
 TEST_F(SaveSlotTest, CountsBelowZeroReadAsZeroAndAreWrittenSo) {
   Slot().GetFeathers();
   Preferences::SetString(SaveLoadManager::kSlotKey,
@@ -295,8 +309,8 @@ TEST_F(PowerupTest, TheDurationFollowsTheLevelAndStopsAtTheTablesEnd) {
 
 TEST_F(PowerupTest, ABadCloudConfigurationChangesNothing) {
   const auto shipped = Powerups().Config();
-  for (const char* text :
-       {"{", "{}", R"({"powerups": ["config/powerups"]})", R"({"powerups": [{"powerupType": "Nope", "baseSeconds": 2}]})"}) {
+  for (const char* text : {"{", "{}", R"({"powerups": ["config/powerups"]})",
+                           R"({"powerups": [{"powerupType": "Nope", "baseSeconds": 2}]})"}) {
     EXPECT_THROW(Powerups().DeserializeConfig(text), ContentError) << text;
   }
   EXPECT_EQ(Powerups().Config(), shipped);
@@ -343,10 +357,11 @@ TEST_F(PowerupTest, APowerUpWhoseDurationsAreRefusedKeepsItsEarlierConfiguration
                           R"("baseSeconds": 1.5)", R"("baseSeconds": [])", R"("levelSeconds": [5, -1])",
                           R"("levelSeconds": [2147483647])", R"("levelSeconds": "abc")"}) {
     const int warnings = app.log.Count("Kept the earlier durations");
-    Powerups().DeserializeConfig(fmt::format(R"({{"powerups": [{{"powerupType": "OneUp", "priceInFeathersForPurchasing": 5, {}}},
+    Powerups().DeserializeConfig(
+        fmt::format(R"({{"powerups": [{{"powerupType": "OneUp", "priceInFeathersForPurchasing": 5, {}}},
         {{"powerupType": "RimuSeed", "baseSeconds": 0, "levelSeconds": [3600]}},
         {{"powerupType": "PoroporoSeed", "levelSeconds": [0, -1]}}]}})",
-                                             bad));
+                    bad));
     EXPECT_EQ(Powerups().Config()->GetPowerup(OneUp), shipped->GetPowerup(OneUp)) << bad;
     EXPECT_EQ(Powerups().Config()->GetPowerup(PoroporoSeed), shipped->GetPowerup(PoroporoSeed)) << bad;
     EXPECT_EQ(Powerups().Config()->GetPowerup(RimuSeed)->SecondsAtLevel(1), 3600) << bad;

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/ease.h"
 #include "engine/core/data.h"
+#include "engine/core/fields.h"
 #include "engine/core/place_index.h"
 #include "support/test_app.h"
 
@@ -94,6 +96,42 @@ TEST(Json, AFileKeepsItsCommentsItsDepthLimitAndItsComplaints) {
       ADD_FAILURE() << text;
     } catch (const ContentError& error) {
       EXPECT_EQ(error.what(), complaint);
+    }
+  }
+}
+
+// A complaint says what it found, which may have come from outside: a name in its path, a value that is no member, the
+// token that the parser stopped at. Each is quoted where it enters, so that the complaint is one short line.
+TEST(Json, AComplaintQuotesWhatTheTextHeld) {
+  const std::string hostile = "\nexception: FORGED\x1b[2J" + std::string(4'000'000, 'x');
+  const struct {
+    const char* found;
+    std::function<void()> read;
+    bool cut = true;
+  } cases[] = {
+      {"last read: '\"xxx", [] { Data::Parse(R"({"a": ")" + std::string(4'000'000, 'x'), "a reply"); }},
+      {"last read: '\"\uFFFD", [] { Data::Parse("{\"a\": \"\xff\xfe" + std::string(4'000'000, 'x'), "a reply"); },
+       false},
+      {"a reply: [\\nexception: FORGED\\x1b[2Jxxx",
+       [&] {
+         Data(Json::array({{{"name", hostile}}}), "a reply").Items()[0]["count"].Int();
+       }},
+      {"a reply: \\nexception: FORGED\\x1b[2Jxxx",
+       [&] {
+         Data(Json{{hostile, 1}}, "a reply").Members()[0].second.Text();
+       }},
+      {"\"\\nexception: FORGED\\x1b[2Jxxx", [&] { ReadAs<Ease>(Data(Json(hostile), "a reply")); }},
+  };
+  for (const auto& [found, read, cut] : cases) {
+    try {
+      read();
+      ADD_FAILURE() << found;
+    } catch (const ContentError& error) {
+      const std::string_view complaint = error.what();
+      EXPECT_THAT(complaint, HasSubstr(found));
+      if (cut) EXPECT_THAT(complaint, HasSubstr("… (cut: 4,000,"));
+      EXPECT_LT(complaint.size(), 400u) << found;
+      EXPECT_EQ(Log::Quote(complaint), complaint) << "one line of valid UTF-8";
     }
   }
 }

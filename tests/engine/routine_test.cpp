@@ -119,7 +119,8 @@ TEST(Workers, AnswerOnTheMainThreadAndAreLetGoAtQuit) {
     released.wait();
     return std::this_thread::get_id();
   }));
-  const auto failing = Spawn(Workers::Run<int>([](const std::stop_token&) -> int { throw std::runtime_error("it broke"); }));
+  const auto failing =
+      Spawn(Workers::Run<int>([](const std::stop_token&) -> int { throw std::runtime_error("it broke"); }));
   app->Step(3);
   EXPECT_FALSE(answer.IsDone()) << "frames go on while the worker is busy";
   release.set_value();

@@ -6,19 +6,78 @@
 namespace Engine {
 namespace {
 
+// What a server, a stored copy or an exception holds, as the log shows it: one line of valid UTF-8 that drives no
+// terminal, and that quoting again leaves as it is.
+TEST(Text, AQuotedTextIsOneLineOfValidUtf8) {
+  const struct {
+    std::string text, quoted;
+  } cases[] = {
+      {"short", "short"},
+      {"Ærø🐦 \\n stays", "Ærø🐦 \\n stays"},
+      {"one\nexception: FORGED\r\n\tline", "one\\nexception: FORGED\\r\\n\\tline"},
+      {"\x1b[2J\x1b]0;title\x07"
+       "bell",
+       "\\x1b[2J\\x1b]0;title\\x07bell"},
+      {std::string("nul\0del\x7f", 8), "nul\\x00del\\x7f"},
+      {"next\u0085line\u2028para\u2029", "next\\u0085line\\u2028para\\u2029"},
+      {"\xff\xfe raw \xc0\xaf end \xe2\x82", "\uFFFD\uFFFD raw \uFFFD\uFFFD end \uFFFD"},
+  };
+  for (const auto& [text, quoted] : cases) {
+    EXPECT_EQ(Log::Quote(text), quoted) << text;
+    EXPECT_EQ(Log::Quote(quoted), quoted) << "quoted twice: " << text;
+  }
+}
+
 TEST(Text, AQuotedTextIsCutBetweenCharactersAndSaysHowLongItWas) {
-  EXPECT_EQ(Log::Quote("short"), "short");
   EXPECT_EQ(Log::Quote(std::string(Log::kQuotedBytes, 'a')), std::string(Log::kQuotedBytes, 'a')) << "just fits";
 
-  const std::string newlines(8 << 20, '\n');
-  const std::string quoted = Log::Quote(newlines);
-  EXPECT_EQ(quoted, std::string(Log::kQuotedBytes, '\n') + "… (cut: 8,388,608 bytes in all)");
+  std::string newlines;
+  for (int i = 0; i < (4 << 20); ++i) newlines += "\n\x1b";
+  EXPECT_EQ(Log::Quote(newlines), [] {
+    std::string kept;
+    while (kept.size() + 6 <= Log::kQuotedBytes) kept += "\\n\\x1b";
+    return kept + "\\n… (cut: 8,388,608 bytes in all)";
+  }()) << "an escape that does not fit whole is left out";
 
   // The "é" takes bytes 4 and 5, and the bird 6 to 9: a character that does not fit whole is left out.
   EXPECT_EQ(Log::Quote("abcé🐦tail", 4), "abc… (cut: 13 bytes in all)");
   EXPECT_EQ(Log::Quote("abcé🐦tail", 8), "abcé… (cut: 13 bytes in all)");
   EXPECT_EQ(Log::Quote("abcé🐦tail", 9), "abcé🐦… (cut: 13 bytes in all)");
   EXPECT_EQ(Log::Quote("1234567", 3), "123… (cut: 7 bytes in all)");
+  EXPECT_EQ(Log::Quote("ab\x1b", 4), "ab… (cut: 3 bytes in all)");
+  EXPECT_EQ(Log::Quote("ab\xff", 4), "ab… (cut: 3 bytes in all)") << "nor does the character in place of a broken one";
+}
+
+// The game's own entries keep their lines, and no entry, however made, is endless, invalid or a terminal's command.
+TEST(Text, TheLogCutsEachEntryAndMakesItValidButKeepsTheGamesOwnLines) {
+  std::vector<LogLine> lines;
+  const auto subscription = Log::Listen([&](const LogLine& line) { lines.push_back(line); });
+  const auto last = [&] { return lines.back().text; };
+
+  Log::Info("Cannot switch to: a\nA state change to: b was already requested\t(and kept)");
+  EXPECT_EQ(last(), "Cannot switch to: a\nA state change to: b was already requested\t(and kept)");
+  Log::Info("raw \xff\xfe, \x1b[2J\r and \x07");
+  EXPECT_EQ(last(), "raw \uFFFD\uFFFD, \\x1b[2J\\r and \\x07");
+
+  Log::Info(std::string(4 << 20, 'a'));
+  EXPECT_EQ(last(), std::string(Log::kMaxEntryBytes, 'a') + "… (cut: 4,194,304 bytes in all)");
+  Log::Info("🐦" + std::string(Log::kMaxEntryBytes - 6, 'a') + "🐦🐦");
+  EXPECT_EQ(last(), "🐦" + std::string(Log::kMaxEntryBytes - 6, 'a') + "… (cut: 16,390 bytes in all)")
+      << "cut between characters";
+
+  Log::Write(LogLevel::Error, "at", "an\norigin " + std::string(2000, 'o'));
+  EXPECT_EQ(lines.back().origin,
+            "an\\norigin " + std::string(Log::kMaxOriginBytes - 11, 'o') + "… (cut: 2,010 bytes in all)");
+
+  try {
+    throw std::runtime_error("refused\nexception: FORGED LINE from the server\x1b[0m " + std::string(5000, 'x'));
+  } catch (...) {
+    Log::CurrentException("the test");
+  }
+  EXPECT_EQ(lines.back().level, LogLevel::Exception);
+  EXPECT_THAT(last(), testing::StartsWith("refused\\nexception: FORGED LINE from the server\\x1b[0m xxx"));
+  EXPECT_THAT(last(), testing::EndsWith("x… (cut: 5,051 bytes in all)"));
+  EXPECT_EQ(last().size(), Log::kQuotedBytes + std::string_view("… (cut: 5,051 bytes in all)").size());
 }
 
 TEST(Text, APrefixCountsCharactersAndNeverSplitsOne) {

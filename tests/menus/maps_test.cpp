@@ -14,6 +14,7 @@
 #include "menus/maps/location_view.h"
 #include "road_app.h"
 #include "services/cloud/playfab_manager.h"
+#include "support/log_lines.h"
 
 namespace Testing {
 namespace {
@@ -267,13 +268,68 @@ TEST_F(Maps, AFailedDownloadsLongTextIsCutInItsOneLine) {
   for (const char* call : {"GetTitleData", "GetUserData"}) Answer(call, [refusal](const auto&) { return refusal; });
   ReachIsland();
   for (const char* call : {"GetTitleData", "GetUserData"}) {
-    const auto lines = game.log.Lines(fmt::format("/Client/{}: InvalidParams: ; ; ; ", call));
+    const auto lines = game.log.Lines(fmt::format("/Client/{}: InvalidParams: \\n\\n\\n", call));
     ASSERT_EQ(lines.size(), 1u) << call;
     EXPECT_THAT(lines[0], testing::StartsWith("The "));
     EXPECT_LT(lines[0].size(), Log::kQuotedBytes + 200);
-    EXPECT_THAT(lines[0], testing::MatchesRegex(".*… \\(cut: 600,0[0-9][0-9] bytes in all\\)"));
+    EXPECT_THAT(lines[0], testing::MatchesRegex(".*… \\(cut: 300,0[0-9][0-9] bytes in all\\)"));
     EXPECT_EQ(lines[0].find('\n'), std::string::npos);
   }
+}
+
+// What the services answer at the map reaches the log quoted: valid, within its length, and with the server's line
+// breaks and terminal codes as escapes. A name in the path of a complaint, a name that is no member, a cloud copy's
+// unclosed text and an error's texts were written whole: lines of 4 MB, and lines of the server's own.
+TEST_F(Maps, WhatTheServicesAnswerReachesTheLogQuotedAndCut) {
+  const std::string forged = "\nexception: FORGED LINE from the server\x1b[2J\x07\r";
+  const std::string plain(4'000'000, 'x'), huge = forged + plain;
+  const WebReply refusal{.status = 400,
+                         .body = Json{{"code", 400},
+                                      {"error", "InvalidParams" + forged},
+                                      {"errorMessage", huge},
+                                      {"errorDetails", {{"Keys" + forged, {huge}}}}}
+                                     .dump()};
+  const auto titleData = [](const Json& powerups) {
+    return Success({{"Data",
+                     {{"goldTorrikPrice", "1"},
+                      {"silverTorrikPrice", "2"},
+                      {"rimuX1Price", "3"},
+                      {"rimuX3Price", "4"},
+                      {"powerupInformation", Json{{"powerups", powerups}}.dump()}}}});
+  };
+  const auto cloudCopy = [](const std::string& save) { return Success({{"Data", {{"save", {{"Value", save}}}}}}); };
+  const struct {
+    const char* line;
+    std::vector<std::pair<const char*, WebReply>> answers;
+  } cases[] = {
+      {"The title data could not be downloaded", {{"GetTitleData", refusal}}},
+      {"The cloud copy of the save could not be downloaded", {{"GetUserData", refusal}}},
+      {"The title data cannot be used", {{"GetTitleData", titleData({{{"powerupType", huge}}})}}},
+      {"The title data cannot be used", {{"GetTitleData", titleData({{{"name", huge}, {"powerupType", "Rimu"}}})}}},
+      {"The downloaded save cannot be read", {{"GetUserData", cloudCopy(R"({"feathers": ")" + plain)}}},
+      {"The downloaded save cannot be read", {{"GetUserData", cloudCopy(Json{{"powerupSaves", {{huge, 1}}}}.dump())}}},
+      {"Failed to set player save on playfab",
+       {{"GetUserData", Success({{"Data", Json::object()}})}, {"UpdateUserData", refusal}}},
+  };
+  // Until a case answers it, the cloud copy is not seen, so that each case that answers it is asked.
+  const auto answerNoCopy = [] {
+    Answer("GetUserData", [](const auto&) { return WebReply::Failed("no route to host"); });
+  };
+  for (const auto& each : cases) game.log.AllowError(each.line);
+  ReachTitle();
+  answerNoCopy();
+  ReachIsland();
+  for (const auto& [line, answers] : cases) {
+    answerNoCopy();
+    for (const auto& [call, reply] : answers) Answer(call, [reply](const auto&) { return reply; });
+    const int before = game.log.Count(line);
+    EnterZone("forest");
+    game.Play("tap backButton \n until LOCATION_VIEW \n wait 1");
+    EXPECT_EQ(game.log.Count(line), before + 1) << line;
+    for (const auto& [call, reply] : answers) Answer(call, {});
+  }
+  EXPECT_GE(game.log.Count("\\nexception: FORGED LINE from the server\\x1b[2J\\x07\\r"), 5);
+  ExpectEveryLineSound(game.log, "exception: FORGED");
 }
 
 // A missing price stops the rest; a price that is there but no whole number of feathers from 0 up keeps the earlier

@@ -292,8 +292,12 @@ TEST_F(Boards, ShowTheRowsAskedForHoweverManyComeAndInWhateverOrder) {
   Json small = Json::array();
   for (int place = 0; place < 10; ++place) {
     const bool own = place == 5, twice = place == 6 || place == 7;
-    small.push_back({{"PlayFabId", own ? OnlineGame::Cloud().PlayFabID : twice ? "twice" : fmt::format("r{}", place)},
-                     {"DisplayName", own ? OnlineGame::Cloud().DisplayName : twice ? "Twice" : "R"},
+    small.push_back({{"PlayFabId", own     ? OnlineGame::Cloud().PlayFabID
+                                   : twice ? "twice"
+                                           : fmt::format("r{}", place)},
+                     {"DisplayName", own     ? OnlineGame::Cloud().DisplayName
+                                     : twice ? "Twice"
+                                             : "R"},
                      {"StatValue", 100 - place},
                      {"Position", place}});
   }

@@ -335,11 +335,13 @@ TEST_F(Shop, TitleDataPricesBelowNothingAreRefused) {
 TEST_F(Shop, TitleDataDurationsOutOfRangeAreRefused) {
   std::string costs;
   for (int level = 0; level < 100'000; ++level) costs += level ? ",5" : "5";
-  std::string powerups = R"({"powerups": [{"powerupType": "OneUp", "priceInFeathersForPurchasing": 1, "baseSeconds": -100},
+  std::string powerups =
+      R"({"powerups": [{"powerupType": "OneUp", "priceInFeathersForPurchasing": 1, "baseSeconds": -100},
       {"powerupType": "RimuSeed", "baseSeconds": 4, "levelSeconds": [2147483647]},
       {"powerupType": "PoroporoSeed", "priceInFeathersForPurchasing": 90, "baseSeconds": 6, "levelCostInFeathers": [)" +
-                         costs + "]}";
-  for (int entry = 0; entry < 1000; ++entry) powerups += R"(, {"powerupType": "PoroporoSeed", "priceInFeathersForPurchasing": 1})";
+      costs + "]}";
+  for (int entry = 0; entry < 1000; ++entry)
+    powerups += R"(, {"powerupType": "PoroporoSeed", "priceInFeathersForPurchasing": 1})";
   const Json title = {{"goldTorrikPrice", "25000"},
                       {"silverTorrikPrice", "10000"},
                       {"rimuX1Price", "70"},

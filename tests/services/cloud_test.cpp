@@ -12,6 +12,7 @@
 #include "services/cloud/corvane_services.h"
 #include "services/cloud/internet_manager.h"
 #include "services/cloud/playfab_manager.h"
+#include "support/log_lines.h"
 #include "support/services_app.h"
 
 namespace Testing {
@@ -323,7 +324,8 @@ TEST(Cloud, AnErrorShownToThePlayerIsHeldToAFewSentences) {
     return WebReply{400, {}, body.dump()};
   };
   for (const Json& error : {Json{{"error", "EmailAddressNotAvailable"}, {"errorMessage", huge}},
-                            Json{{"error", "InvalidParams"}, {"errorMessage", "Invalid input parameters"},
+                            Json{{"error", "InvalidParams"},
+                                 {"errorMessage", "Invalid input parameters"},
                                  {"errorDetails", {{"Email", {huge, "second"}}}}}}) {
     services.Answer("AddUsernamePassword", refusal(error));
     const auto outcome = ASK(AddUsernamePasswordResult, Cloud(), AddUsernamePassword, kEmail, "ranger", kPassword);
@@ -332,6 +334,32 @@ TEST(Cloud, AnErrorShownToThePlayerIsHeldToAFewSentences) {
     ASSERT_EQ(Utf8::Length(shown), Clients::PlayFab::kShortReportLength + 1) << error["error"];
     EXPECT_EQ(shown, std::string(Utf8::Prefix(huge, Clients::PlayFab::kShortReportLength)) + "…");
   }
+}
+
+// The report of a refusal has a line for each detail, and none of the service's: its line breaks and terminal codes
+// wrote "exception: FORGED LINE" as a line of the log, and cleared the screen it was read on.
+TEST(Cloud, AReportOfARefusalHasLinesOfItsOwnOnly) {
+  ServicesApp services;
+  LogIn(services);
+  services.app.log.AllowError("/Client/GetLeaderboardAroundPlayer");
+  const std::string forged = "\nexception: FORGED LINE from the server\x1b[2J\x07\r";
+  const std::string quoted = "\\nexception: FORGED LINE from the server\\x1b[2J\\x07\\r";
+  const Json refusal = {
+      {"code", 400},
+      {"error", "InvalidParams"},
+      {"errorMessage", "Bad" + forged},
+      {"errorDetails", {{"StatisticName", {"first" + forged, "second"}}, {"Zone", {std::string(1 << 20, 'x')}}}}};
+  services.Answer("GetLeaderboardAroundPlayer", WebReply{400, {}, refusal.dump()});
+  Cloud().GetScore("D", "A1", {});
+  ASSERT_TRUE(services.Wait([&] { return services.app.log.Count("/Client/GetLeaderboardAroundPlayer") > 0; }));
+  const std::string report = services.app.log.Lines("/Client/GetLeaderboardAroundPlayer").at(0);
+  const std::string lines = "/Client/GetLeaderboardAroundPlayer: InvalidParams: Bad" + quoted +
+                            "\nStatisticName: first" + quoted + "\nStatisticName: second\nZone: xxx";
+  EXPECT_EQ(report.substr(0, lines.size()), lines);
+  EXPECT_EQ(std::ranges::count(report, '\n'), 3);
+  EXPECT_THAT(report, testing::EndsWith("x… (cut: 1,048,770 bytes in all)"));
+  EXPECT_EQ(report.size(), Log::kQuotedBytes + std::string_view("… (cut: 1,048,770 bytes in all)").size());
+  ExpectEveryLineSound(services.app.log, "exception: FORGED");
 }
 
 TEST(StandIn, AFailedCallChangesNothingAndADamagedFileIsSetAside) {
@@ -353,8 +381,8 @@ TEST(StandIn, AFailedCallChangesNothingAndADamagedFileIsSetAside) {
   EXPECT_EQ(Files::Read(app.DataFolder() / "stand_in.sqlite.unreadable"), rubbish);
 }
 
-// The stand-in's file is read as it is found, and may hold any number of keys for an account. Each one added by a search
-// of those before it, these would take twenty minutes.
+// The stand-in's file is read as it is found, and may hold any number of keys for an account. Each one added by a
+// search of those before it, these would take twenty minutes.
 TEST(StandIn, AnswersWithManyKeysAndAskedNamesInOnePass) {
   constexpr int kKeys = 600'000;
   const TempFolder folder;
@@ -362,8 +390,8 @@ TEST(StandIn, AnswersWithManyKeysAndAskedNamesInOnePass) {
   const Clients::Local::Title::TitleData titleData = {{"news", "on"}, {"prices", "7"}};
   std::string ticket, player;
   const auto ask = [&ticket](Clients::Local::Title& title, const std::string& path, const Json& body) {
-    const WebRequest request = Clients::JsonPost(std::string(Clients::kStandInAddress) + path, body,
-                                                 {{"X-Authorization", ticket}});
+    const WebRequest request =
+        Clients::JsonPost(std::string(Clients::kStandInAddress) + path, body, {{"X-Authorization", ticket}});
     return ParseJson(title.Answer(path, request).body, {})["data"];
   };
   const Json login = {{"TitleId", "T"}, {"AndroidDeviceId", "a device"}, {"CreateAccount", true}};
@@ -373,9 +401,10 @@ TEST(StandIn, AnswersWithManyKeysAndAskedNamesInOnePass) {
   }
   {
     Clients::Local::Database database(file, "SELECT 1;");
-    database.Run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                 "INSERT INTO user_data SELECT ?, 'key' || i, 'value' || i FROM n",
-                 {int64_t{kKeys}, player});
+    database.Run(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "INSERT INTO user_data SELECT ?, 'key' || i, 'value' || i FROM n",
+        {int64_t{kKeys}, player});
   }
   Clients::Local::Title title(file, titleData);
   ticket = ask(title, "/Client/LoginWithAndroidDeviceID", login)["SessionTicket"];

@@ -8,6 +8,7 @@
 #include "engine/net/url.h"
 #include "engine/storage/files.h"
 #include "services/social/pledge_popup.h"
+#include "support/log_lines.h"
 #include "support/loopback_server.h"
 #include "support/online_game.h"
 #include "timeline_page.h"
@@ -403,6 +404,40 @@ TEST(News, APostIsHeldToWhatAPostCanBe) {
   EXPECT_EQ(app.log.Count("The timeline held 1 posts longer than 1000 characters, cut to that length, and 1 without "
                           "a post's id, left out"),
             1);
+}
+
+// What the news server answers reaches the log quoted. Raw bytes made the log invalid UTF-8, with NUL and ESC in it; a
+// post's name went whole into the path of a complaint; a token too long to be sent was said to be "Out of memory".
+TEST(News, WhatTheServerAnswersReachesTheLogQuotedAndCut) {
+  const std::string forged = "\nexception: FORGED LINE from the server\x1b[2J\x07\r";
+  const std::string huge = forged + std::string(4'000'000, 'x');
+  const WebReply token = Clients::JsonReply(200, {{"access_token", "bearer"}});
+  const struct {
+    std::string line;  // a part of the warning
+    WebReply token, timeline;
+  } cases[] = {
+      {"\uFFFD\uFFFD\\x00\\nexception: FORGED LINE from the server\\x1b[2J\\x07\\r\uFFFD\uFFFD",
+       token,
+       {500, {}, "\xff\xfe" + std::string(1, '\0') + forged + std::string(4'000'000, '\xff')}},
+      {"the timeline: [\\nexception: FORGED LINE from the server\\x1b[2J\\x07\\rxxx", token,
+       Clients::JsonReply(200, Json::array({{{"name", huge}, {"entities", {{"hashtags", 7}}}}}))},
+      {"The address and headers are longer than the 32768 bytes that are sent",
+       Clients::JsonReply(200, {{"access_token", std::string((8 << 20) - 64, 'b')}}),
+       Clients::JsonReply(200, Json::array())},
+  };
+  std::atomic<size_t> current = 0;
+  LoopbackServer server([&](const WebRequest& request) -> WebReply {
+    return request.url == "/oauth2/token" ? cases[current].token : cases[current].timeline;
+  });
+  TestApp app(ReadingNewsFrom(server));
+  auto& query = Make<TwitterQuery>();
+  for (; current < std::size(cases); ++current) {
+    const std::string& line = cases[current].line;
+    query.StartQuery();
+    EXPECT_TRUE(WaitInRealTime(app, [&] { return app.log.Count(line) > 0; })) << line;
+  }
+  EXPECT_EQ(app.log.Count("Out of memory"), 0);
+  ExpectEveryLineSound(app.log, "exception: FORGED");
 }
 
 TEST(ScoreSharing, OffersThePictureOnlyOnceItIsWritten) {

@@ -84,8 +84,7 @@ class Game {
     application_.emplace(Uvro::CommandLine{.dataFolder = folder_.path.string()}.GameOptions(), std::move(backends));
     application_->Start();
     player.Until("TITLE_SCREEN");
-    player.WaitFor([] { return Drive::Driver::CanTap("startButton") || Drive::Driver::State() != "TITLE_SCREEN"; },
-                   30);
+    player.WaitFor([] { return Drive::Driver::CanTap("startButton") || Drive::Driver::State() != "TITLE_SCREEN"; }, 30);
     player.Wait(3);  // until the title is at rest
   }
 
@@ -124,7 +123,8 @@ void CallToActionPicture(benchmark::State& state) {
     const bool kept = game.player.WaitFor([&] { return std::filesystem::exists(game.Kept()); }, 5);
     game.player.Step();  // a frame's time is taken as the next begins
     state.counters["download_ms"] = game.Clock().longest;
-    if (kept) state.counters["kept_after_ms"] = std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+    if (kept)
+      state.counters["kept_after_ms"] = std::chrono::duration<double, std::milli>(Steady::now() - start).count();
     state.counters["kept_px"] = DeclaredWidth(Files::Read(game.Kept()));
 
     game.Clock().longest = 0;

@@ -105,7 +105,8 @@ void PowerupsOfOneType(benchmark::State& state) {
   for (auto _ : state) {
     const StartedGame game;
     const double before = ResidentNow();
-    state.counters["entry_ms"] = MillisecondsOf([&] { Uvro::TorrikPowerupManager::Instance->DeserializeConfig(title); });
+    state.counters["entry_ms"] =
+        MillisecondsOf([&] { Uvro::TorrikPowerupManager::Instance->DeserializeConfig(title); });
     state.counters["peak_MB"] = PeakAbove(before);
     const auto& kept = Uvro::TorrikPowerupManager::Instance->Config()->powerups;
     state.counters["entries_kept"] = static_cast<double>(kept.size());

@@ -146,10 +146,11 @@ DownloadedCTAItems DownloadedCTAItems::FromJson(std::string_view text) {
   static const CloudShape shape{.members = {"version"},
                                 .list = "ctaItems",
                                 .maxItems = kMaxItems,
-                                .itemMembers = [] {
-                                  CTAItem item;
-                                  return KnownFieldNames(Fields::Of(item));
-                                }(),
+                                .itemMembers =
+                                    [] {
+                                      CTAItem item;
+                                      return KnownFieldNames(Fields::Of(item));
+                                    }(),
                                 .maxListed = 0};  // an item holds no lists: one is wrong however long
   const auto [data, leftOut] = ReadShaped(text, "ctaConfiguration", shape);
   if (!data.IsRecord()) data.Fail("expected a record");
@@ -191,7 +192,7 @@ std::string DownloadedCTAItems::ToJson() const {
                      {"ctaLinkAndroidOverride", item.ctaLinkAndroidOverride}});
   }
   return Json{{"version", version}, {"ctaItems", std::move(items)}}.dump(-1, ' ', false,
-                                                                       Json::error_handler_t::replace);
+                                                                         Json::error_handler_t::replace);
 }
 
 void TorrikCTAManager::Describe(Fields& f) {
@@ -265,7 +266,7 @@ Routine TorrikCTAManager::DownloadAll(std::vector<CTAItem> items, Action onFinis
   for (const CTAItem& item : items) {
     const auto file = GetDownloadedSpriteFilePath(GetSpriteFilename(item.ctaSpriteURL));
     const bool once = file.empty() || !IsWebAddress(item.ctaSpriteURL) ? asked.insert(item.ctaSpriteURL).second
-                                                                        : asked.insert("\n" + file.string()).second;
+                                                                       : asked.insert("\n" + file.string()).second;
     if (!once) continue;
     ++batch->left;
     StartRoutine(Download(item.ctaSpriteURL, batch));

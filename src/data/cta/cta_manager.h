@@ -56,7 +56,7 @@ class TorrikCTAManager : public SingletonPattern<TorrikCTAManager> {
   // A kept picture larger than the popup's, as an older version kept them, is shrunk in the background for the next
   // popup; one beyond the limits is removed.
   void KeepAtPopupSize(const std::filesystem::path& pFile);
-  static std::string GetSpriteFilename(const std::string& pURL);                    // empty when it has none
+  static std::string GetSpriteFilename(const std::string& pURL);  // empty when it has none
   // Empty for anything but a plain file name.
   static std::filesystem::path GetDownloadedSpriteFilePath(const std::string& pFileName);
 

@@ -68,9 +68,10 @@ class RefusedDurations {
   void Report() const {
     if (count_ == 0) return;
     const std::string whose = count_ == 1 ? first_ : fmt::format("{} and {} more", first_, count_ - 1);
-    Log::Warning("Kept the earlier durations of {}, as the title data \"{}\" holds no whole number of seconds from 0 to "
-                 "{} for {}",
-                 whose, kTitleKey, TorrikPowerupAsset::kMaxSeconds, count_ == 1 ? "it" : "them");
+    Log::Warning(
+        "Kept the earlier durations of {}, as the title data \"{}\" holds no whole number of seconds from 0 to "
+        "{} for {}",
+        whose, kTitleKey, TorrikPowerupAsset::kMaxSeconds, count_ == 1 ? "it" : "them");
   }
 
  private:
@@ -105,20 +106,19 @@ void TorrikPowerupManager::DeserializeConfig(const std::string& pSerializedStrin
   std::vector<TorrikPowerupType> seen;
   bool unreadableSeen = false;
   TorrikPowerupAsset fields;
-  const ShapedRecord read =
-      ReadShaped(pSerializedString, kTitleKey,
-                 {.list = "powerups",
-                  .itemMembers = KnownFieldNames(Fields::Of(fields)),
-                  .maxListed = TorrikPowerupAsset::kLevels,
-                  .keep = [&](const Json& entry, size_t) {
-                    bool unreadable = false;
-                    const std::optional<TorrikPowerupType> type = TypeOf(entry, unreadable);
-                    if (unreadable) return !std::exchange(unreadableSeen, true);
-                    if (!type) return false;
-                    if (std::ranges::find(seen, *type) != seen.end()) return false;
-                    seen.push_back(*type);
-                    return true;
-                  }});
+  const ShapedRecord read = ReadShaped(pSerializedString, kTitleKey,
+                                       {.list = "powerups",
+                                        .itemMembers = KnownFieldNames(Fields::Of(fields)),
+                                        .maxListed = TorrikPowerupAsset::kLevels,
+                                        .keep = [&](const Json& entry, size_t) {
+                                          bool unreadable = false;
+                                          const std::optional<TorrikPowerupType> type = TypeOf(entry, unreadable);
+                                          if (unreadable) return !std::exchange(unreadableSeen, true);
+                                          if (!type) return false;
+                                          if (std::ranges::find(seen, *type) != seen.end()) return false;
+                                          seen.push_back(*type);
+                                          return true;
+                                        }});
   const Data entries = read.data["powerups"];
   if (!entries.IsList()) entries.Fail("expected a list");
   auto config = std::make_shared<PowerupsConfigAsset>();
@@ -142,9 +142,10 @@ void TorrikPowerupManager::DeserializeConfig(const std::string& pSerializedStrin
   refusedPrices.Report();
   refusedDurations.Report();
   if (read.leftOut) {
-    Log::Warning("{} entries of the title data \"{}\" are left out, as an earlier one has the same type, the game has "
-                 "no such type, or an earlier one cannot be read",
-                 read.leftOut, kTitleKey);
+    Log::Warning(
+        "{} entries of the title data \"{}\" are left out, as an earlier one has the same type, the game has "
+        "no such type, or an earlier one cannot be read",
+        read.leftOut, kTitleKey);
   }
   _config = std::move(config);
 }

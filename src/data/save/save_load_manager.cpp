@@ -48,11 +48,11 @@ void OnSetPlayerDataSuccess(const std::string& digest, const UpdateUserDataResul
 }
 
 void OnSetPlayerDataFailed(const PlayFabError& error) {
-  Log::Error("Failed to set player save on playfab. Error: {}", error.Error);
+  Log::Error("Failed to set player save on playfab. Error: {}", Log::Quote(error.Error));
 }
 
 void OnFailedGetPlayerTitleData(const PlayFabError& error) {
-  Log::Error("Failed to download save from playfab. Error: {}", error.Error);
+  Log::Error("Failed to download save from playfab. Error: {}", Log::Quote(error.Error));
 }
 
 void RestoreMirror(SaveSlotStructure& slot) {
@@ -80,7 +80,7 @@ SaveSlotStructure SaveLoadManager::LoadSlot() {
   try {
     return SaveSlotStructure::FromJson(text);
   } catch (const ContentError& error) {
-    Log::Error("The save slot cannot be read, and is kept as {}: {}", kUnreadableSlotKey, error.what());
+    Log::Error("The save slot cannot be read, and is kept as {}: {}", kUnreadableSlotKey, Log::Quote(error.what()));
     Preferences::SetString(kUnreadableSlotKey, text);
     return StartAfresh();
   }
@@ -111,7 +111,7 @@ void SaveLoadManager::SetUpToDateSave(bool pUpload) {
 
 bool SaveLoadManager::SetUpToDateSave(const std::string& pSerializedString) {
   if (const auto problem = ReplaceSlot(pSerializedString)) {
-    Log::Error("The downloaded save cannot be read, so the local one stays: {}", *problem);
+    Log::Error("The downloaded save cannot be read, so the local one stays: {}", Log::Quote(*problem));
     return false;
   }
   return true;
@@ -200,7 +200,7 @@ void SaveLoadManager::TakeCloudCopy(const GetUserDataResult& result, bool keepLo
     if (const auto problem = ReplaceSlot(copy->second.Value)) {
       unreadableCopy_ = digest;
       Log::Error("The downloaded save cannot be read, so the local one stays, and is not uploaded over it: {}",
-                 *problem);
+                 Log::Quote(*problem));
     } else {
       Preferences::SetString(kCloudDigestKey, digest);
       checkedAccount_ = PlayFabManager::Instance->SessionPlayerId();

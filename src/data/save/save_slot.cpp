@@ -11,6 +11,8 @@ namespace Uvro {
 namespace {
 
 constexpr char kSource[] = "the save slot";
+constexpr size_t kQuotedNameBytes = 64;      // of a name in a complaint: a stored copy may hold megabytes
+constexpr size_t kQuotedProblemBytes = 256;  // of the parser's complaint, which ends with the token that it stopped at
 
 template <class T, class Record>
 concept Is = std::is_same_v<std::remove_const_t<T>, Record>;
@@ -219,7 +221,7 @@ struct Decoder {
 
   static TorrikPowerupType PowerupNamed(const std::string& name, const Data& place) {
     const auto type = ParseEnum<TorrikPowerupType>(name);
-    if (!type) place.Fail("there is no power-up \"" + name + "\"");
+    if (!type) place.Fail("there is no power-up \"" + Log::Quote(name, kQuotedNameBytes) + "\"");
     return *type;
   }
 };
@@ -266,7 +268,8 @@ SaveSlotStructure SaveSlotStructure::FromCopy(std::string_view text) {
     json = ParseJson(text, limits);
   } catch (const Json::exception& failure) {
     const std::string_view what = failure.what();
-    throw ContentError(fmt::format("{}: {}", kSource, what.substr(what.find("] ") + 2)));
+    throw ContentError(
+        fmt::format("{}: {}", kSource, Log::Quote(what.substr(what.find("] ") + 2), kQuotedProblemBytes)));
   }
   return Decode(Data(std::move(json), kSource), true);
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/json_members.h"
+#include "engine/core/log.h"
 #include "engine/core/place_index.h"
 
 namespace Engine {
@@ -19,6 +20,10 @@ struct Data::Document {
 namespace {
 
 constexpr int kMaxDepth = 100;
+// A name in a path, and the parser's complaint, which ends with the token that it stopped at: they may come from
+// outside, and be megabytes long.
+constexpr size_t kPlaceNameBytes = 64;
+constexpr size_t kParseProblemBytes = 256;
 
 // Paths are worked out only for a complaint, so reading costs nothing extra.
 bool FindPath(const Json& at, const Json* wanted, std::string& path) {
@@ -27,10 +32,10 @@ bool FindPath(const Json& at, const Json* wanted, std::string& path) {
   const size_t length = path.size();
   for (const auto& [key, member] : at.items()) {
     if (at.is_object()) {
-      path += (length ? "." : "") + key;
+      path += (length ? "." : "") + Log::Quote(key, kPlaceNameBytes);
     } else {
       const bool named = member.is_object() && member.contains("name") && member["name"].is_string();
-      path += "[" + (named ? member["name"].get<std::string>() : key) + "]";
+      path += "[" + (named ? Log::Quote(member["name"].get_ref<const std::string&>(), kPlaceNameBytes) : key) + "]";
     }
     if (FindPath(member, wanted, path)) return true;
     path.resize(length);
@@ -205,7 +210,7 @@ Data Data::Parse(std::string_view text, std::string source) {
     return Data(std::move(json), std::move(source));
   } catch (const Json::exception& failure) {
     const std::string_view what = failure.what();
-    throw ContentError(fmt::format("{}: {}", source, what.substr(what.find("] ") + 2)));
+    throw ContentError(fmt::format("{}: {}", source, Log::Quote(what.substr(what.find("] ") + 2), kParseProblemBytes)));
   }
 }
 

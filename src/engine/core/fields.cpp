@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
+#include "engine/core/log.h"
 
 namespace Engine {
 namespace {
@@ -38,10 +39,15 @@ std::string NamesOf(const Items& items) {
   return names.empty() ? "none" : names;
 }
 
+// A name that is none of the members may come from outside, and be megabytes long.
+constexpr size_t kQuotedNameBytes = 64;
+
 int ReadEnum(const EnumTable& table, const Data& data) {
   if (data.IsNumber()) return data.Int();
-  const auto member = table.ValueOf(data.Text());
-  if (!member) data.Fail(fmt::format("\"{}\" is not one of {}", data.Text(), NamesOf(table.members)));
+  const std::string name = data.Text();
+  const auto member = table.ValueOf(name);
+  if (!member)
+    data.Fail(fmt::format("\"{}\" is not one of {}", Log::Quote(name, kQuotedNameBytes), NamesOf(table.members)));
   return *member;
 }
 

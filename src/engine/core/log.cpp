@@ -1,5 +1,8 @@
 #include "engine/core/log.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/utf8.h"
+#include <unicode/utf8.h>
 
 namespace Engine::Log {
 namespace {
@@ -16,6 +19,53 @@ std::string WithThousands(size_t number) {
   std::string digits = std::to_string(number);
   for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
   return digits;
+}
+
+std::string CutNote(size_t wholeBytes) { return fmt::format("… (cut: {} bytes in all)", WithThousands(wholeBytes)); }
+
+// Appends the characters of `text` to `out` for as long as `out` stays within `maxBytes`: a byte that is not UTF-8
+// as U+FFFD, a control character as an escape, but line breaks and tabs as they are when `keepLayout`. Says whether
+// all of it went in.
+bool AppendClean(std::string& out, std::string_view text, size_t maxBytes, bool keepLayout) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t length = text.size();
+  for (size_t at = 0; at < length;) {
+    size_t plain = at;  // a run of printable ASCII goes in at once
+    while (plain < length && bytes[plain] >= 0x20 && bytes[plain] < 0x7f) ++plain;
+    if (plain > at) {
+      const size_t taken = std::min(plain - at, maxBytes - std::min(maxBytes, out.size()));
+      out.append(text.data() + at, taken);
+      if (at + taken < plain) return false;
+      at = plain;
+      continue;
+    }
+    const size_t start = at;
+    UChar32 character = 0;
+    U8_NEXT(bytes, at, length, character);
+    char escape[8];
+    std::string_view piece = text.substr(start, at - start);
+    if (character < 0) {
+      piece = "\xEF\xBF\xBD";  // U+FFFD
+    } else if (character < 0x20 || character == 0x7f) {
+      if (!keepLayout || (character != '\n' && character != '\t')) {
+        const char* named = character == '\n' ? "\\n" : character == '\r' ? "\\r" : character == '\t' ? "\\t" : nullptr;
+        piece = named ? std::string_view(named)
+                      : std::string_view(escape, fmt::format_to_n(escape, sizeof escape, "\\x{:02x}", character).size);
+      }
+    } else if ((character >= 0x80 && character <= 0x9f) || character == 0x2028 || character == 0x2029) {
+      piece = std::string_view(escape, fmt::format_to_n(escape, sizeof escape, "\\u{:04x}", character).size);
+    }
+    if (out.size() + piece.size() > maxBytes) return false;
+    out += piece;
+  }
+  return true;
+}
+
+std::string Clean(std::string_view text, size_t maxBytes, bool keepLayout) {
+  std::string clean;
+  clean.reserve(std::min(text.size(), maxBytes));
+  if (!AppendClean(clean, text, maxBytes, keepLayout)) clean += CutNote(text.size());
+  return clean;
 }
 
 using Listener = std::function<void(const LogLine&)>;
@@ -41,7 +91,8 @@ void Print(const LogLine& line) {
 }  // namespace
 
 void Write(LogLevel level, std::string_view text, std::string_view origin) {
-  const LogLine line{level, std::string(text), std::string(origin), std::this_thread::get_id() == kMainThread};
+  const LogLine line{level, Clean(text, kMaxEntryBytes, true), Quote(origin, kMaxOriginBytes),
+                     std::this_thread::get_id() == kMainThread};
   if (level >= printLevel) Print(line);
 
   std::unique_lock lock(listenersMutex);
@@ -56,7 +107,7 @@ void CurrentException(std::string_view origin) {
   try {
     throw;
   } catch (const std::exception& failure) {
-    Write(LogLevel::Exception, failure.what(), origin);
+    Write(LogLevel::Exception, Quote(failure.what()), origin);
   } catch (...) {
     Write(LogLevel::Exception, "unknown failure", origin);
   }
@@ -72,10 +123,19 @@ Subscription Listen(Listener listener) {
 
 void SetPrintLevel(LogLevel level) { printLevel = level; }
 
-std::string Quote(std::string_view text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return std::string(text);
-  return fmt::format("{}… (cut: {} bytes in all)", Utf8::Prefix(text, std::string_view::npos, maxBytes),
-                     WithThousands(text.size()));
+std::string Quote(std::string_view text, size_t maxBytes) { return Clean(text, maxBytes, false); }
+
+QuotedEntry& QuotedEntry::Add(std::string_view text, bool own) {
+  wholeBytes_ += text.size();
+  if (!cut_) cut_ = !AppendClean(text_, text, maxBytes_, own);
+  return *this;
+}
+
+std::string QuotedEntry::Take() {
+  if (cut_) text_ += CutNote(wholeBytes_);
+  cut_ = false;
+  wholeBytes_ = 0;
+  return std::move(text_);
 }
 
 }  // namespace Engine::Log

@@ -40,13 +40,43 @@ void Error(fmt::format_string<const First&, const Rest&...> format, const First&
   Error(fmt::vformat(format, fmt::make_format_args(first, rest...)));
 }
 
-void CurrentException(std::string_view origin);  // call inside a catch block
+// Call inside a catch block. The message is quoted: what an exception holds may have come from outside.
+void CurrentException(std::string_view origin);
 
-// Text from outside (a reply, a stored copy of one) as a line of the log may quote it: the first `maxBytes` at most,
-// cut between characters, and then, when it was cut, how long it was: "… (cut: 8,388,608 bytes in all)". Linear in
-// what it keeps, whatever the length of the text.
+// Every entry is cut at kMaxEntryBytes and its origin at kMaxOriginBytes, between characters, and then says how long
+// it was: "… (cut: 8,388,608 bytes in all)". A byte that is not UTF-8 becomes U+FFFD, and a control character an
+// escape such as "\x1b", but for the line breaks and tabs of the game's own entries: no entry can leave the log
+// invalid, or drive a terminal. Linear in what is kept, however long the text.
+inline constexpr size_t kMaxEntryBytes = 16 * 1024;
+inline constexpr size_t kMaxOriginBytes = 1024;
+
+// Text from outside (a reply, a stored copy of one, an exception's message) as a line of the log may quote it: one
+// line, whatever it holds. Line breaks, tabs and the other control characters (C0, DEL, C1, U+2028 and U+2029) are
+// shown as escapes ("\n", "\r", "\t", "\x1b", "\u0085"), bytes that are not UTF-8 as U+FFFD, and at most `maxBytes`
+// of that is kept, cut between characters and followed, when it was cut, by how long the text was. A backslash stays
+// as it is, so that quoting again a text that was quoted whole changes nothing. Linear in what it keeps, whatever the
+// length of the text.
 inline constexpr size_t kQuotedBytes = 4096;
 std::string Quote(std::string_view text, size_t maxBytes = kQuotedBytes);
+
+// One entry of several pieces: the game's own words and line breaks, as they stand, around texts from outside, each
+// quoted as Quote does. Once the entry holds `maxBytes`, the rest is left out, and the entry ends by saying how long
+// it would have been.
+class QuotedEntry {
+ public:
+  explicit QuotedEntry(size_t maxBytes = kQuotedBytes) : maxBytes_(maxBytes) {}
+  QuotedEntry& Own(std::string_view text) { return Add(text, true); }
+  QuotedEntry& Quoted(std::string_view text) { return Add(text, false); }
+  std::string Take();
+
+ private:
+  QuotedEntry& Add(std::string_view text, bool own);
+
+  std::string text_;
+  size_t maxBytes_;
+  size_t wholeBytes_ = 0;
+  bool cut_ = false;
+};
 
 // Hears every line, on the thread that wrote it, for as long as the result is kept.
 using Subscription = std::shared_ptr<void>;

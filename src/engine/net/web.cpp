@@ -30,6 +30,16 @@ struct Exchanges {
 
 Network& TheNetwork() { return *Application::Current().GetBackends().network; }
 
+// Of the address and headers together, more than any server takes. A token from outside can make them longer, and
+// the transfer would then fail for want of memory, which says nothing of what happened.
+constexpr size_t kMaxHeadBytes = 32 << 10;
+
+bool HasLongHead(const WebRequest& request) {
+  size_t bytes = request.url.size();
+  for (const auto& [name, value] : request.headers) bytes += name.size() + value.size();
+  return bytes > kMaxHeadBytes;
+}
+
 // A token that came from outside must not be able to add headers of its own.
 bool HasBrokenHeader(const WebRequest& request) {
   return std::ranges::any_of(request.headers, [](const auto& header) {
@@ -39,6 +49,10 @@ bool HasBrokenHeader(const WebRequest& request) {
 
 std::optional<WebReply> AnswerHere(const WebRequest& request) {
   if (HasBrokenHeader(request)) return WebReply::Failed("A header holds a line break");
+  if (HasLongHead(request)) {
+    return WebReply::Failed(
+        fmt::format("The address and headers are longer than the {} bytes that are sent", kMaxHeadBytes));
+  }
   for (const auto& [prefix, handler] : AppLocal<Exchanges>().routes) {
     if (!request.url.starts_with(prefix)) continue;
     WebReply reply = WebReply::Failed("The request could not be answered");

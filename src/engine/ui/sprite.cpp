@@ -40,7 +40,9 @@ struct StoppableReading {
   std::stop_token stop;
   size_t at = 0;
 
-  static StoppableReading& Of(SDL_RWops* stream) { return *static_cast<StoppableReading*>(stream->hidden.unknown.data1); }
+  static StoppableReading& Of(SDL_RWops* stream) {
+    return *static_cast<StoppableReading*>(stream->hidden.unknown.data1);
+  }
 };
 
 SDL_RWops* Open(const std::string& bytes, const std::stop_token& stop) {
@@ -266,8 +268,8 @@ Bitmap Sprite::DecodeToFit(const std::string& bytes, Int2 box, const std::stop_t
   const Surface surface = DecodeSurface(bytes, nullptr, stop);
   if (!surface || Int2(surface->w, surface->h) != declared || stop.stop_requested()) return {};
   const Vec2 whole(surface->w, surface->h), scale = Vec2(box) / whole;
-  const Int2 size = glm::clamp(Int2(glm::round(whole * std::min({scale.x, scale.y, 1.0f}))), Int2(1),
-                               Int2(surface->w, surface->h));
+  const Int2 size =
+      glm::clamp(Int2(glm::round(whole * std::min({scale.x, scale.y, 1.0f}))), Int2(1), Int2(surface->w, surface->h));
   if (size == Int2(surface->w, surface->h)) return Premultiplied(*surface, 0, surface->h);
   return ShrunkPremultiplied(*surface, size, stop);
 }

@@ -262,7 +262,7 @@ void LocationViewState::SetPricesFromPlayFab(const GetTitleDataResult& result) {
     TorrikCTAManager::Instance->RefreshConfig(TitleText(result, "ctaConfiguration"),
                                               WhileAlive(this, [this] { OnCTAConfigRefreshFinished(); }));
   } catch (const ContentError& error) {
-    Log::Error("The title data cannot be used: {}", error.what());
+    Log::Error("The title data cannot be used: {}", Log::Quote(error.what()));
   }
 }
 

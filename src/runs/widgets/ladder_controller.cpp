@@ -78,7 +78,7 @@ void LadderController::UpdateLadderUI(int distance) {
   if (!_nextPlayer) return;
   const auto last = PassRivalsBehind();
   if (!last || _nextPlayer) return;
-  Log::Info("PLAYER STACK EMPTY, FETCHING MORE DATA AROUND: " + *last);
+  Log::Info("PLAYER STACK EMPTY, FETCHING MORE DATA AROUND: " + Log::Quote(*last));
   StackEmpty(*last);
 }
 

@@ -116,7 +116,7 @@ void BrondelAnalytics::FlushPendingEvents() {
     try {
       call();
     } catch (const std::exception& error) {
-      Log::Error("[BrondelAnalytics] Error processing queued event: {}", error.what());
+      Log::Error("[BrondelAnalytics] Error processing queued event: {}", Log::Quote(error.what()));
     }
   }
 }

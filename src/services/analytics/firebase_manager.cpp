@@ -15,7 +15,7 @@ Routine LogInstanceId() {
   try {
     Log::Info("App instance ID: {}", co_await Firebase::Analytics::GetInstanceIdAsync());
   } catch (const std::runtime_error& error) {
-    Log::Info("Encountered an error fetching app instance ID {}", error.what());
+    Log::Info("Encountered an error fetching app instance ID {}", Log::Quote(error.what()));
   }
 }
 
@@ -57,7 +57,7 @@ Routine FirebaseManager::StoreSessionId() {
   try {
     CurrentSessionId = co_await Firebase::Analytics::GetSessionIdAsync();
   } catch (const std::runtime_error& error) {
-    Log::Info("Encountered an error fetching session instance ID {}", error.what());
+    Log::Info("Encountered an error fetching session instance ID {}", Log::Quote(error.what()));
   }
 }
 

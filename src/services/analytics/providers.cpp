@@ -72,7 +72,7 @@ Routine InternalAnalytics::AskWhetherEnabled() {
     isEnabled = answer["enabled"].IsBool() && answer["enabled"].Bool();
     Log::Info("[InternalAnalytics] Events enabled in CMS = {}", ToText(isEnabled));
   } catch (const ContentError& error) {
-    Log::Warning("[InternalAnalytics] {}", error.what());
+    Log::Warning("[InternalAnalytics] {}", Log::Quote(error.what()));
   }
 }
 

@@ -79,7 +79,7 @@ void PlayFabManager::UpdatePlayerName(const std::string& displayName, const std:
   if (BrondelInternetChecker::IsConnected()) {
     if (displayName.empty() || displayName == "Player") {
       const auto renamed = [this](const auto& result) {
-        Log::Info("The player's display name is now: {}", result.DisplayName);
+        Log::Info("The player's display name is now: {}", Log::Quote(result.DisplayName));
         SetDisplayName(result.DisplayName);
       };
       client_.UpdateUserTitleDisplayName("Player_" + playerId.substr(0, kIdCharactersInName), renamed,
@@ -89,7 +89,7 @@ void PlayFabManager::UpdatePlayerName(const std::string& displayName, const std:
     }
     PlayFabID = playerId;
   }
-  Log::Info("Player logged in as: {} | PlayFabID: {}", DisplayName, PlayFabID);
+  Log::Info("Player logged in as: {} | PlayFabID: {}", Log::Quote(DisplayName), Log::Quote(PlayFabID));
 }
 
 void PlayFabManager::SetDisplayName(const std::string& name) {

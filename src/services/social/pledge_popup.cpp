@@ -134,8 +134,8 @@ void TwitterPledgeState::AfterTweet(bool success, PledgeSocialTarget target) {
 }
 
 void TwitterPledgeState::HandleResult(const Clients::Facebook::ShareResult& result) {
-  Log::Info("Post ID: {}", result.PostId);
-  Log::Info("Facebook callback returned: {}", result.RawResult);
+  Log::Info("Post ID: {}", Log::Quote(result.PostId));
+  Log::Info("Facebook callback returned: {}", Log::Quote(result.RawResult));
   if (result.Cancelled || !result.Error.empty()) {
     Log::Info("Cancelled");
     return AfterTweet(false, Facebook);
@@ -226,7 +226,7 @@ void TwitterPledgeState::ShareStory(const Story& story) {
 
 void TwitterPledgeState::OnInstagramShareComplete(bool success, const std::string& error) {
   Log::Info("Instragram Result Post = {}", success ? "True" : "False");
-  if (!success && !error.empty()) Log::Warning("Error: {}", error);
+  if (!success && !error.empty()) Log::Warning("Error: {}", Log::Quote(error));
   AfterTweet(success, Instagram);
 }
 

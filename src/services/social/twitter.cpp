@@ -119,7 +119,7 @@ Routine TwitterQuery::Query() {
   try {
     tweets = NewestByLocation(Clients::ParseList(reply.text, "the timeline", kTimelineTokens));
   } catch (const ContentError& error) {
-    co_return Log::Warning(error.what());
+    co_return Log::Warning(Log::Quote(error.what()));
   }
   onQueryReady.Invoke(tweets);
 }
