@@ -282,7 +282,7 @@ TEST_F(Maps, AFailedDownloadsLongTextIsCutInItsOneLine) {
 // unclosed text and an error's texts were written whole: lines of 4 MB, and lines of the server's own.
 TEST_F(Maps, WhatTheServicesAnswerReachesTheLogQuotedAndCut) {
   const std::string forged = "\nexception: FORGED LINE from the server\x1b[2J\x07\r";
-  const std::string plain(4'000'000, 'x'), huge = forged + plain;
+  const std::string plain(4'000'000, 'x'), huge = forged + plain, withinCopy(900'000, 'x');
   const WebReply refusal{.status = 400,
                          .body = Json{{"code", 400},
                                       {"error", "InvalidParams" + forged},
@@ -307,7 +307,10 @@ TEST_F(Maps, WhatTheServicesAnswerReachesTheLogQuotedAndCut) {
       {"The title data cannot be used", {{"GetTitleData", titleData({{{"powerupType", huge}}})}}},
       {"The title data cannot be used", {{"GetTitleData", titleData({{{"name", huge}, {"powerupType", "Rimu"}}})}}},
       {"The downloaded save cannot be read", {{"GetUserData", cloudCopy(R"({"feathers": ")" + plain)}}},
-      {"The downloaded save cannot be read", {{"GetUserData", cloudCopy(Json{{"powerupSaves", {{huge, 1}}}}.dump())}}},
+      // A copy of that size is refused before it is read; one within the size that a copy may have is read.
+      {"The downloaded save cannot be read", {{"GetUserData", cloudCopy(R"({"feathers": ")" + withinCopy)}}},
+      {"The downloaded save cannot be read",
+       {{"GetUserData", cloudCopy(Json{{"powerupSaves", {{forged + std::string(500, 'x'), 1}}}}.dump())}}},
       {"Failed to set player save on playfab",
        {{"GetUserData", Success({{"Data", Json::object()}})}, {"UpdateUserData", refusal}}},
   };
