@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/command_line.h"
+#include "bench/scratch.h"
 #include "data/save/save_load_manager.h"
 #include "data/save/save_slot.h"
 #include "drive/driver.h"
@@ -64,25 +65,16 @@ std::string CopyOf(Shape shape) {
   return "{}";
 }
 
-struct ScratchFolder {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / fmt::format("pellowin-bench-{}-cloud-copy", getpid());
-  ScratchFolder() { std::filesystem::create_directories(path); }
-  ~ScratchFolder() { std::filesystem::remove_all(path); }
-};
-
 void CloudCopyOfTheWorstShape(benchmark::State& state, Shape shape) {
   const std::string copy = CopyOf(shape);
   double takeSeconds = 0, preferencesBytes = 0;
   for (auto _ : state) {
-    const ScratchFolder folder;
+    const Bench::ScratchFolder folder;
     Application application(Uvro::CommandLine{.dataFolder = folder.path.string()}.GameOptions(),
                             Backends::Null(Uvro::CommandLine().size));
     application.Start();
     Drive::Driver player;
-    player.Until("TITLE_SCREEN");
-    const auto ready = [] { return Drive::Driver::CanTap("startButton") || Drive::Driver::State() != "TITLE_SCREEN"; };
-    if (!player.WaitFor(ready, 30)) {
+    if (!Bench::UntilTitleReady(player)) {
       state.SkipWithError("the title did not finish loading");
       break;
     }

@@ -14,6 +14,7 @@
 #include <numeric>
 
 #include "app/command_line.h"
+#include "bench/scratch.h"
 #include "data/config/zone_list.h"
 #include "data/constants.h"
 #include "data/save/player_data.h"
@@ -84,15 +85,6 @@ double Percentile(std::vector<double> values, double share) {
   return values.at(static_cast<size_t>(share * static_cast<double>(values.size() - 1)));
 }
 
-struct ScratchFolder {
-  std::string path = (std::filesystem::temp_directory_path() / "pellowin-bench-XXXXXX").string();
-
-  ScratchFolder() {
-    if (!mkdtemp(path.data())) throw FileError("cannot make " + path);
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path); }
-};
-
 class StampingClock : public VirtualClock {
  public:
   Steady::time_point frameStart;
@@ -128,7 +120,7 @@ class Game {
   Drive::Driver player;
 
  private:
-  AppOptions Options() const { return Uvro::CommandLine{.dataFolder = folder_.path}.GameOptions(); }
+  AppOptions Options() const { return Uvro::CommandLine{.dataFolder = folder_.path.string()}.GameOptions(); }
   static Backends MakeBackends(bool drawn) {
     const Int2 size = Uvro::CommandLine().size;
     Backends backends = drawn ? Backends::Offscreen(size, Uvro::CommandLine::ProgramCache()) : Backends::Null(size);
@@ -136,7 +128,7 @@ class Game {
     return backends;
   }
 
-  ScratchFolder folder_;
+  Bench::ScratchFolder folder_;
   Application application_;
   Drive::Autoplayer runner_{player};
 };
@@ -162,9 +154,10 @@ void Frame(benchmark::State& state, const std::string& environment) {
 // In a new process, so that loading the program and its libraries counts.
 void StartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
-    ScratchFolder folder;
+    Bench::ScratchFolder folder;
     std::string program = "/proc/self/exe", flag(kFirstFrameOnly);
-    char* arguments[] = {program.data(), flag.data(), folder.path.data(), nullptr};
+    std::string place = folder.path.string();
+    char* arguments[] = {program.data(), flag.data(), place.data(), nullptr};
     const auto start = Steady::now();
     pid_t child = 0;
     int status = 1;
@@ -400,16 +393,17 @@ Figures TimePopup(Drive::Driver& player, StampingClock& clock) {
 
 // Writes a save with every level won into a new folder, and walks from it in a process of its own, so that what the
 // walk measures is its own: the failure, if there is one.
-std::string WalkFromAWonSave(const ScratchFolder& folder, std::vector<std::string> walk, rusage& usage) {
-  if (std::string failure = Spawn({std::string(kWriteWonSave), folder.path}, &usage); !failure.empty()) return failure;
-  walk.push_back(folder.path);
+std::string WalkFromAWonSave(const Bench::ScratchFolder& folder, std::vector<std::string> walk, rusage& usage) {
+  if (std::string failure = Spawn({std::string(kWriteWonSave), folder.path.string()}, &usage); !failure.empty())
+    return failure;
+  walk.push_back(folder.path.string());
   return Spawn(std::move(walk), &usage);
 }
 
 // The resident peak of a road through the menus, in a process of its own, so that the peak is the road's alone.
 void MenuRoad(benchmark::State& state, const std::string& road) {
   for (auto _ : state) {
-    ScratchFolder folder;
+    Bench::ScratchFolder folder;
     rusage usage{};
     const std::string failure = WalkFromAWonSave(folder, {std::string(kWalkMenuRoad), road}, usage);
     if (!failure.empty()) state.SkipWithError(failure.c_str());
@@ -421,12 +415,12 @@ void MenuRoad(benchmark::State& state, const std::string& road) {
 // pictures go to the GPU whole. `popup` is the score card under the loot egg.
 void TimedWalk(benchmark::State& state, const std::string& walk, bool onePiece) {
   for (auto _ : state) {
-    ScratchFolder folder;
+    Bench::ScratchFolder folder;
     rusage usage{};
     const std::string pieces(onePiece ? kOnePiece : "banded");
     const std::string failure = WalkFromAWonSave(folder, {std::string(kTimeWalk), walk, pieces}, usage);
     if (!failure.empty()) state.SkipWithError(failure.c_str());
-    for (const auto& [name, value] : ReadFigures(folder.path + "/figures")) state.counters[name] = value;
+    for (const auto& [name, value] : ReadFigures((folder.path / "figures").string())) state.counters[name] = value;
   }
 }
 
@@ -444,8 +438,8 @@ void TimeWalk(const std::string& walk, bool onePiece, const char* dataFolder) {
 // The forest's map, the largest picture, made at the size at which its screen first drew it at 540 x 960: a band at a
 // time, or whole.
 void MapPicture(benchmark::State& state, bool onePiece) {
-  ScratchFolder folder;
-  const Uvro::CommandLine commandLine{.dataFolder = folder.path};
+  Bench::ScratchFolder folder;
+  const Uvro::CommandLine commandLine{.dataFolder = folder.path.string()};
   Application application(commandLine.GameOptions(), Backends::Null(commandLine.size));
   const auto map = Assets::Load<Sprite>("art/maps/forest.svg");
   for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/command_line.h"
+#include "bench/scratch.h"
 #include "data/cta/cta_manager.h"
 #include "drive/driver.h"
 #include "engine/backends/network.h"
@@ -40,13 +41,6 @@ class TimingClock : public VirtualClock {
 
  private:
   double started_ = 0;
-};
-
-struct Folder {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / fmt::format("pellowin-bench-{}-pictures", getpid());
-  Folder() { std::filesystem::create_directories(path); }
-  ~Folder() { std::filesystem::remove_all(path); }
 };
 
 // A picture of stripes, which packs small, as a picture of flat colours from a web site does.
@@ -83,8 +77,7 @@ class Game {
     if (network) backends.network = std::move(network);
     application_.emplace(Uvro::CommandLine{.dataFolder = folder_.path.string()}.GameOptions(), std::move(backends));
     application_->Start();
-    player.Until("TITLE_SCREEN");
-    player.WaitFor([] { return Drive::Driver::CanTap("startButton") || Drive::Driver::State() != "TITLE_SCREEN"; }, 30);
+    Bench::UntilTitleReady(player);
     player.Wait(3);  // until the title is at rest
   }
 
@@ -102,7 +95,7 @@ class Game {
   Drive::Driver player;
 
  private:
-  Folder folder_;
+  Bench::ScratchFolder folder_;
   std::optional<Application> application_;
 };
 

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "app/command_line.h"
+#include "bench/scratch.h"
 #include "clients/local/database.h"
 #include "clients/local/title.h"
 #include "clients/playfab.h"
@@ -74,9 +75,8 @@ void LaunchWithALargeSlot(benchmark::State& state) {
   const std::string_view none = R"("feathers":0)";
   slot.replace(slot.find(none), none.size(), R"("feathers":7)");
   for (auto _ : state) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / fmt::format("pellowin-bench-{}", getpid());
-    std::filesystem::create_directories(folder);
+    const Bench::ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.path;
     std::ofstream(folder / "preferences.json") << nlohmann::json{{Uvro::SaveLoadManager::kSlotKey, slot}}.dump();
     const auto start = std::chrono::steady_clock::now();
     {
@@ -84,15 +84,10 @@ void LaunchWithALargeSlot(benchmark::State& state) {
                               Backends::Null(Uvro::CommandLine().size));
       application.Start();
       Drive::Driver player;
-      player.Until("TITLE_SCREEN");
-      const auto ready = [] {
-        return Drive::Driver::CanTap("startButton") || Drive::Driver::State() != "TITLE_SCREEN";
-      };
-      if (!player.WaitFor(ready, 30)) state.SkipWithError("the title did not finish loading");
+      if (!Bench::UntilTitleReady(player)) state.SkipWithError("the title did not finish loading");
       state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       if (Uvro::SaveLoadManager::Instance->GetFeathers() != 7) state.SkipWithError("the slot was not read");
     }
-    std::filesystem::remove_all(folder);
   }
   state.counters["keys"] = keys;
 }
@@ -221,13 +216,6 @@ BENCHMARK(CallToActionAddressOfEscapes)
     ->Unit(benchmark::kMillisecond);
 
 // A folder of its own for the files of one case, gone with it.
-struct ScratchFolder {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / fmt::format("pellowin-bench-{}-scratch", getpid());
-  ScratchFolder() { std::filesystem::create_directories(path); }
-  ~ScratchFolder() { std::filesystem::remove_all(path); }
-};
-
 // The getters that a player's visit to the outfit and shop screens makes, on a stored slot of that size: which skins,
 // accessories and eyewear are owned, and then a row of power-ups with their levels and prices, just after a purchase
 // was written. The time is that of the whole visit; `getter_us` is one getter alone, as each pick-up in a run asks it
@@ -238,15 +226,13 @@ void ShopVisitWithALargeSlot(benchmark::State& state) {
   double getterSeconds = 0, setterSeconds = 0;
   size_t skins = 0;
   for (auto _ : state) {
-    const ScratchFolder folder;
+    const Bench::ScratchFolder folder;
     std::ofstream(folder.path / "preferences.json") << nlohmann::json{{Uvro::SaveLoadManager::kSlotKey, slot}}.dump();
     Application application(Uvro::CommandLine{.dataFolder = folder.path.string()}.GameOptions(),
                             Backends::Null(Uvro::CommandLine().size));
     application.Start();
     Drive::Driver player;
-    player.Until("TITLE_SCREEN");
-    const auto ready = [] { return Drive::Driver::CanTap("startButton") || Drive::Driver::State() != "TITLE_SCREEN"; };
-    if (!player.WaitFor(ready, 30)) {
+    if (!Bench::UntilTitleReady(player)) {
       state.SkipWithError("the title did not finish loading");
       break;
     }
@@ -292,7 +278,7 @@ void OldSaveFileOfALongName(benchmark::State& state) {
   file += std::string(4, '\0') + "\1" + std::string(3, '\0');  // feathers, and one character
   CountedText::Append(file, name);
   file += std::string(64, '\0');  // the rest of the record, all empty
-  const ScratchFolder folder;
+  const Bench::ScratchFolder folder;
   Uvro::PlayerData record;
   record.saveFile = folder.path / "save.bin";
   Files::Replace(record.saveFile, file);
@@ -320,7 +306,7 @@ void MergeOfTwoWideObjects(benchmark::State& state) {
 void StandInDataOfManyKeys(benchmark::State& state) {
   const auto bytes = static_cast<size_t>(state.range(0));
   const int64_t keys = static_cast<int64_t>(bytes / 32);  // each is that much of the reply
-  const ScratchFolder folder;
+  const Bench::ScratchFolder folder;
   const std::filesystem::path file = folder.path / "title.sqlite";
   std::string ticket, player;
   const auto ask = [&ticket](Clients::Local::Title& title, const std::string& path, const Json& body) {
@@ -390,7 +376,7 @@ std::string SceneOf(SceneShape shape, int count) {
 
 // A scene of that shape, read, built and woken, then unloaded.
 void SceneOfMany(benchmark::State& state, SceneShape shape) {
-  const ScratchFolder folder;
+  const Bench::ScratchFolder folder;
   Application application(Uvro::CommandLine{.dataFolder = folder.path.string()}.GameOptions(),
                           Backends::Null(Uvro::CommandLine().size));
   const std::string text = SceneOf(shape, static_cast<int>(state.range(0)));

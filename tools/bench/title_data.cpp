@@ -3,8 +3,6 @@
 // before the first entry.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "bench/scratch.h"
 #include "data/cta/cta_manager.h"
 #include "data/powerups/powerups.h"
 #include "drive/driver.h"
@@ -48,20 +47,13 @@ double MillisecondsOf(const std::function<void()>& work) {
 
 // A game started to the title in a folder of its own, for the managers of the start scene.
 struct StartedGame {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / fmt::format("pellowin-bench-{}-title", getpid());
-  std::unique_ptr<Application> application;
+  const Bench::ScratchFolder folder;  // made first, and gone last
+  Application application{Uvro::CommandLine{.dataFolder = folder.path.string()}.GameOptions(),
+                          Backends::Null(Uvro::CommandLine().size)};
 
   StartedGame() {
-    std::filesystem::create_directories(folder);
-    application = std::make_unique<Application>(Uvro::CommandLine{.dataFolder = folder.string()}.GameOptions(),
-                                                Backends::Null(Uvro::CommandLine().size));
-    application->Start();
+    application.Start();
     Drive::Driver().Until("TITLE_SCREEN");
-  }
-  ~StartedGame() {
-    application.reset();
-    std::filesystem::remove_all(folder);
   }
 };
 
