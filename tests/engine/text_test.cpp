@@ -20,6 +20,7 @@ TEST(Text, AQuotedTextIsOneLineOfValidUtf8) {
        "\\x1b[2J\\x1b]0;title\\x07bell"},
       {std::string("nul\0del\x7f", 8), "nul\\x00del\\x7f"},
       {"next\u0085line\u2028para\u2029", "next\\u0085line\\u2028para\\u2029"},
+      {"name\u202egnp.exe\u2066x\u2069", "name\\u202egnp.exe\\u2066x\\u2069"},
       {"\xff\xfe raw \xc0\xaf end \xe2\x82", "\uFFFD\uFFFD raw \uFFFD\uFFFD end \uFFFD"},
   };
   for (const auto& [text, quoted] : cases) {

@@ -21,6 +21,13 @@ std::string WithThousands(size_t number) {
   return digits;
 }
 
+// C1 controls, the line and paragraph separators, and the embeddings, overrides and isolates of bidirectional text,
+// which would make a line read in another order on a terminal than it was written.
+bool IsHiddenControl(UChar32 character) {
+  return (character >= 0x80 && character <= 0x9f) || character == 0x2028 || character == 0x2029 ||
+         (character >= 0x202a && character <= 0x202e) || (character >= 0x2066 && character <= 0x2069);
+}
+
 std::string CutNote(size_t wholeBytes) { return fmt::format("… (cut: {} bytes in all)", WithThousands(wholeBytes)); }
 
 // Appends the characters of `text` to `out` for as long as `out` stays within `maxBytes`: a byte that is not UTF-8
@@ -52,7 +59,7 @@ bool AppendClean(std::string& out, std::string_view text, size_t maxBytes, bool 
         piece = named ? std::string_view(named)
                       : std::string_view(escape, fmt::format_to_n(escape, sizeof escape, "\\x{:02x}", character).size);
       }
-    } else if ((character >= 0x80 && character <= 0x9f) || character == 0x2028 || character == 0x2029) {
+    } else if (IsHiddenControl(character)) {
       piece = std::string_view(escape, fmt::format_to_n(escape, sizeof escape, "\\u{:04x}", character).size);
     }
     if (out.size() + piece.size() > maxBytes) return false;

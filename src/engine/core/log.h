@@ -51,11 +51,11 @@ inline constexpr size_t kMaxEntryBytes = 16 * 1024;
 inline constexpr size_t kMaxOriginBytes = 1024;
 
 // Text from outside (a reply, a stored copy of one, an exception's message) as a line of the log may quote it: one
-// line, whatever it holds. Line breaks, tabs and the other control characters (C0, DEL, C1, U+2028 and U+2029) are
-// shown as escapes ("\n", "\r", "\t", "\x1b", "\u0085"), bytes that are not UTF-8 as U+FFFD, and at most `maxBytes`
-// of that is kept, cut between characters and followed, when it was cut, by how long the text was. A backslash stays
-// as it is, so that quoting again a text that was quoted whole changes nothing. Linear in what it keeps, whatever the
-// length of the text.
+// line, whatever it holds. Line breaks, tabs and the other control characters (C0, DEL, C1, U+2028 and U+2029, and
+// the embeddings, overrides and isolates of bidirectional text) are shown as escapes ("\n", "\r", "\t", "\x1b",
+// "\u0085"), bytes that are not UTF-8 as U+FFFD, and at most `maxBytes` of that is kept, cut between characters and
+// followed, when it was cut, by how long the text was. A backslash stays as it is, so that quoting again a text that
+// was quoted whole changes nothing. Linear in what it keeps, whatever the length of the text.
 inline constexpr size_t kQuotedBytes = 4096;
 std::string Quote(std::string_view text, size_t maxBytes = kQuotedBytes);
 
