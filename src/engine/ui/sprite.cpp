@@ -114,55 +114,54 @@ Bitmap Decode(const std::string& bytes, const char* type = nullptr) {
   return surface ? Premultiplied(*surface, 0, surface->h) : Bitmap();
 }
 
-// The decoder's pixels shrunk to that size, premultiplied: each new pixel is the mean of those it covers. The size is
-// no larger than the surface's on either side.
-Bitmap ShrunkPremultiplied(const SDL_Surface& surface, Int2 size, const std::stop_token& stop) {
+// Each new pixel is the mean of those it covers. `rowOf(y)` gives a row of the source's pixels in our byte order; when
+// `kPremultiply`, their colours are straight, as the decoder gives them, and are premultiplied as they are summed, so
+// that no premultiplied copy of a large picture is made first. Empty once `stop` is set.
+template <bool kPremultiply, class RowOf>
+Bitmap MeanOfCovered(Int2 source, const RowOf& rowOf, Int2 size, const std::stop_token& stop = {}) {
   Bitmap result(size.x, size.y);
-  std::vector<int> edges(static_cast<size_t>(size.x) + 1);
-  for (int x = 0; x <= size.x; ++x) edges[x] = static_cast<int>(int64_t{x} * surface.w / size.x);
+  std::vector<int> left(static_cast<size_t>(size.x)), right(static_cast<size_t>(size.x));
+  for (int x = 0; x < size.x; ++x) {
+    left[x] = static_cast<int>(int64_t{x} * source.x / size.x);
+    right[x] = std::max(static_cast<int>(int64_t{x + 1} * source.x / size.x), left[x] + 1);
+  }
   std::vector<int64_t> sums(static_cast<size_t>(size.x) * 4);
   uint8_t* to = result.pixels.data();
   for (int y = 0; y < size.y; ++y) {
     if (stop.stop_requested()) return {};
-    const int top = static_cast<int>(int64_t{y} * surface.h / size.y);
-    const int bottom = std::max(static_cast<int>(int64_t{y + 1} * surface.h / size.y), top + 1);
+    const int top = static_cast<int>(int64_t{y} * source.y / size.y);
+    const int bottom = std::max(static_cast<int>(int64_t{y + 1} * source.y / size.y), top + 1);
     std::ranges::fill(sums, 0);
     for (int row = top; row < bottom; ++row) {
-      const uint8_t* from = static_cast<const uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(row) * surface.pitch;
+      const uint8_t* from = rowOf(row);
       for (int x = 0; x < size.x; ++x) {
         int64_t* sum = &sums[static_cast<size_t>(x) * 4];
-        for (int column = edges[x]; column < edges[x + 1]; ++column) {
-          const uint8_t* pixel = from + static_cast<ptrdiff_t>(column) * 4;
-          for (int c = 0; c < 3; ++c) sum[c] += (pixel[c] * pixel[3] + 127) / 255;
+        for (const uint8_t *pixel = from + static_cast<ptrdiff_t>(left[x]) * 4, *end = from + right[x] * 4; pixel < end;
+             pixel += 4) {
+          for (int c = 0; c < 3; ++c) sum[c] += kPremultiply ? (pixel[c] * pixel[3] + 127) / 255 : pixel[c];
           sum[3] += pixel[3];
         }
       }
     }
     for (int x = 0; x < size.x; ++x) {
-      const int64_t count = int64_t{bottom - top} * (edges[x + 1] - edges[x]);
+      const int64_t count = int64_t{bottom - top} * (right[x] - left[x]);
       for (int c = 0; c < 4; ++c) *to++ = static_cast<uint8_t>(sums[static_cast<size_t>(x) * 4 + c] / count);
     }
   }
   return result;
 }
 
-// Each new pixel is the mean of those it covers.
+// The decoder's pixels shrunk to that size, premultiplied. The size is no larger than the surface's on either side.
+Bitmap ShrunkPremultiplied(const SDL_Surface& surface, Int2 size, const std::stop_token& stop) {
+  const auto rowOf = [&surface](int row) {
+    return static_cast<const uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(row) * surface.pitch;
+  };
+  return MeanOfCovered<true>(Int2(surface.w, surface.h), rowOf, size, stop);
+}
+
 Bitmap Resample(const Bitmap& source, Int2 size) {
-  Bitmap result(size.x, size.y);
-  uint8_t* to = result.pixels.data();
-  for (int y = 0; y < size.y; ++y) {
-    const int top = y * source.height / size.y, bottom = std::max((y + 1) * source.height / size.y, top + 1);
-    for (int x = 0; x < size.x; ++x) {
-      const int left = x * source.width / size.x, right = std::max((x + 1) * source.width / size.x, left + 1);
-      int64_t sum[4] = {};
-      for (int row = top; row < bottom; ++row) {
-        const uint8_t* from = &source.pixels[static_cast<size_t>(row * source.width + left) * 4];
-        for (int i = 0; i < (right - left) * 4; ++i) sum[i % 4] += from[i];
-      }
-      for (int64_t total : sum) *to++ = static_cast<uint8_t>(total / ((bottom - top) * (right - left)));
-    }
-  }
-  return result;
+  const auto rowOf = [&source](int row) { return &source.pixels[static_cast<size_t>(row) * source.width * 4]; };
+  return MeanOfCovered<false>(Int2(source.width, source.height), rowOf, size);
 }
 
 std::vector<float> NumbersOf(std::string_view tag, std::string_view attribute) {
