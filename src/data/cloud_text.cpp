@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/core/json_events.h"
+
 namespace Uvro {
 
 std::vector<std::string> KnownFieldNames(const Fields& fields) {
@@ -21,17 +23,9 @@ constexpr size_t kQuotedProblemBytes = 256;  // of the parser's complaint, as Da
 
 // Receives the parser's events. Whatever the shape does not name is passed over without being built: `skipped_`
 // counts the containers open within such a value.
-class ShapedBuilder {
+class ShapedBuilder : public JsonValueEvents<ShapedBuilder> {
  public:
   ShapedBuilder(const CloudShape& shape, std::string_view source) : shape_(shape), source_(source) {}
-
-  bool null() { return Value(nullptr); }
-  bool boolean(bool value) { return Value(value); }
-  bool number_integer(Json::number_integer_t value) { return Value(value); }
-  bool number_unsigned(Json::number_unsigned_t value) { return Value(value); }
-  bool number_float(Json::number_float_t value, const std::string&) { return Value(value); }
-  bool string(std::string& value) { return Value(std::move(value)); }
-  bool binary(Json::binary_t& value) { return Value(Json::binary(std::move(value))); }  // JSON text has none
 
   bool start_object(size_t) { return Open(Json::value_t::object); }
   bool start_array(size_t) { return Open(Json::value_t::array); }
@@ -42,14 +36,11 @@ class ShapedBuilder {
   bool end_object() { return Close(); }
   bool end_array() { return Close(); }
 
-  template <class Exception>
-  bool parse_error(size_t, const std::string&, const Exception& error) {
-    throw error;
-  }
-
   ShapedRecord Take() { return {Data(std::move(root_), std::string(source_)), leftOut_}; }
 
  private:
+  friend JsonValueEvents<ShapedBuilder>;
+
   enum class Role { Record, List, Item, Listed };  // of the containers that are built
 
   static bool Named(const std::vector<std::string>& names, std::string_view name) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/json_events.h"
 #include "engine/core/json_members.h"
 #include "engine/core/log.h"
 #include "engine/core/place_index.h"
@@ -46,17 +47,9 @@ bool FindPath(const Json& at, const Json* wanted, std::string& path) {
 // Receives the parser's events and builds the document. Members and items wait on stacks shared by all open
 // containers, and a container takes them at its end, so that nothing scans what was built before. An object looks
 // for a repeated name among its first members, and through an index of its own once it has more.
-class DocumentBuilder {
+class DocumentBuilder : public JsonValueEvents<DocumentBuilder> {
  public:
   explicit DocumentBuilder(const JsonLimits& limits) : limits_(limits) {}
-
-  bool null() { return Value(nullptr); }
-  bool boolean(bool value) { return Value(value); }
-  bool number_integer(Json::number_integer_t value) { return Value(value); }
-  bool number_unsigned(Json::number_unsigned_t value) { return Value(value); }
-  bool number_float(Json::number_float_t value, const std::string&) { return Value(value); }
-  bool string(std::string& value) { return Value(std::move(value)); }
-  bool binary(Json::binary_t& value) { return Value(Json::binary(std::move(value))); }  // JSON text has none
 
   bool start_object(size_t) { return Open(true); }
   bool start_array(size_t) { return Open(false); }
@@ -88,14 +81,11 @@ class DocumentBuilder {
     return Add(std::move(array));
   }
 
-  template <class Exception>
-  bool parse_error(size_t, const std::string&, const Exception& error) {
-    throw error;
-  }
-
   Json TakeRoot() { return std::move(root_); }
 
  private:
+  friend JsonValueEvents<DocumentBuilder>;
+
   static constexpr size_t kScannedMembers = 8;  // an object with more finds a repeated name through its index
 
   struct OpenContainer {
