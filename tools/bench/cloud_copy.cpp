@@ -69,12 +69,8 @@ void CloudCopyOfTheWorstShape(benchmark::State& state, Shape shape) {
   const std::string copy = CopyOf(shape);
   double takeSeconds = 0, preferencesBytes = 0;
   for (auto _ : state) {
-    const Bench::ScratchFolder folder;
-    Application application(Uvro::CommandLine{.dataFolder = folder.path.string()}.GameOptions(),
-                            Backends::Null(Uvro::CommandLine().size));
-    application.Start();
-    Drive::Driver player;
-    if (!Bench::UntilTitleReady(player)) {
+    const Bench::GameAtTitle game;
+    if (!game.ready) {
       state.SkipWithError("the title did not finish loading");
       break;
     }
@@ -84,7 +80,7 @@ void CloudCopyOfTheWorstShape(benchmark::State& state, Shape shape) {
     state.SetIterationTime(seconds);
     takeSeconds += seconds;
     if (!Preferences::Save()) state.SkipWithError("the preferences were not saved");
-    preferencesBytes += static_cast<double>(std::filesystem::file_size(folder.path / "preferences.json"));
+    preferencesBytes += static_cast<double>(std::filesystem::file_size(game.folder.path / "preferences.json"));
   }
   const auto iterations = static_cast<double>(state.iterations());
   state.counters["copy_KB"] = static_cast<double>(copy.size()) / 1024;

@@ -226,13 +226,10 @@ void ShopVisitWithALargeSlot(benchmark::State& state) {
   double getterSeconds = 0, setterSeconds = 0;
   size_t skins = 0;
   for (auto _ : state) {
-    const Bench::ScratchFolder folder;
-    std::ofstream(folder.path / "preferences.json") << nlohmann::json{{Uvro::SaveLoadManager::kSlotKey, slot}}.dump();
-    Application application(Uvro::CommandLine{.dataFolder = folder.path.string()}.GameOptions(),
-                            Backends::Null(Uvro::CommandLine().size));
-    application.Start();
-    Drive::Driver player;
-    if (!Bench::UntilTitleReady(player)) {
+    const Bench::GameAtTitle game([&slot](const std::filesystem::path& folder) {
+      std::ofstream(folder / "preferences.json") << nlohmann::json{{Uvro::SaveLoadManager::kSlotKey, slot}}.dump();
+    });
+    if (!game.ready) {
       state.SkipWithError("the title did not finish loading");
       break;
     }

@@ -4,9 +4,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "app/command_line.h"
+
 #include "drive/driver.h"
+#include "engine/app/application.h"
 #include "engine/storage/files.h"
 
 namespace Bench {
@@ -33,5 +37,28 @@ inline bool UntilTitleReady(Drive::Driver& player) {
   return player.WaitFor([] { return Drive::Driver::CanTap("startButton") || Drive::Driver::State() != "TITLE_SCREEN"; },
                         30);
 }
+
+// A game of null backends, started in a folder of its own that `prepare` may fill first, and waited for until its title
+// can be left.
+struct GameAtTitle {
+  using Preparation = std::function<void(const std::filesystem::path& folder)>;
+
+  ScratchFolder folder;  // first, so that it outlives the game
+  Engine::Application application;
+  Drive::Driver player;
+  bool ready = false;  // whether the title loaded
+
+  explicit GameAtTitle(const Preparation& prepare = {})
+      : application(Prepared(folder, prepare), Engine::Backends::Null(Uvro::CommandLine().size)) {
+    application.Start();
+    ready = UntilTitleReady(player);
+  }
+
+ private:
+  static Engine::AppOptions Prepared(const ScratchFolder& folder, const Preparation& prepare) {
+    if (prepare) prepare(folder.path);
+    return Uvro::CommandLine{.dataFolder = folder.path.string()}.GameOptions();
+  }
+};
 
 }  // namespace Bench

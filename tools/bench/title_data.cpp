@@ -45,18 +45,6 @@ double MillisecondsOf(const std::function<void()>& work) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A game started to the title in a folder of its own, for the managers of the start scene.
-struct StartedGame {
-  const Bench::ScratchFolder folder;  // made first, and gone last
-  Application application{Uvro::CommandLine{.dataFolder = folder.path.string()}.GameOptions(),
-                          Backends::Null(Uvro::CommandLine().size)};
-
-  StartedGame() {
-    application.Start();
-    Drive::Driver().Until("TITLE_SCREEN");
-  }
-};
-
 std::string ListOf(std::string_view head, std::string_view item, std::string_view tail) {
   std::string text(head);
   while (text.size() + item.size() + tail.size() <= kReplyBytes) text += item;
@@ -69,7 +57,7 @@ std::string ListOf(std::string_view head, std::string_view item, std::string_vie
 void CallToActionListAtEachMapEntry(benchmark::State& state) {
   const std::string title = ListOf(R"({"version": 7, "ctaItems": [)", state.range(0) ? "0," : "{},", "]}");
   for (auto _ : state) {
-    const StartedGame game;
+    const Bench::GameAtTitle game;
     const auto entry = [&] {
       try {
         Uvro::TorrikCTAManager::Instance->RefreshConfig(title, {});
@@ -95,7 +83,7 @@ void PowerupsOfOneType(benchmark::State& state) {
                                 ? ListOf(R"({"powerups": [{"powerupType": 1, "levelCostInFeathers": [)", "1,", "]}]}")
                                 : ListOf(R"({"powerups": [)", R"({"powerupType":1},)", "]}");
   for (auto _ : state) {
-    const StartedGame game;
+    const Bench::GameAtTitle game;
     const double before = ResidentNow();
     state.counters["entry_ms"] =
         MillisecondsOf([&] { Uvro::TorrikPowerupManager::Instance->DeserializeConfig(title); });
