@@ -262,12 +262,12 @@ void TorrikCTAManager::DownloadImages(std::vector<CTAItem> pCTAItems, Action pOn
 // Each file is asked for once; a few are on their way at a time, over all the lists.
 Routine TorrikCTAManager::DownloadAll(std::vector<CTAItem> items, Action onFinished) {
   const auto batch = std::make_shared<Batch>();
-  std::unordered_set<std::string> asked;  // addresses, and the files of web addresses
+  // A web address is asked for once for each file that it names; any other address is noted once.
+  std::unordered_set<std::string> files, others;
   for (const CTAItem& item : items) {
     const auto file = GetDownloadedSpriteFilePath(GetSpriteFilename(item.ctaSpriteURL));
-    const bool once = file.empty() || !IsWebAddress(item.ctaSpriteURL) ? asked.insert(item.ctaSpriteURL).second
-                                                                       : asked.insert("\n" + file.string()).second;
-    if (!once) continue;
+    const bool web = !file.empty() && IsWebAddress(item.ctaSpriteURL);
+    if (!(web ? files.insert(file.string()) : others.insert(item.ctaSpriteURL)).second) continue;
     ++batch->left;
     StartRoutine(Download(item.ctaSpriteURL, batch));
   }
