@@ -154,16 +154,29 @@ TEST_F(SaveSlotTest, ASlotThatDoesNotParseIsKeptAndReplaced) {
   }
 }
 
-// A name from a stored copy is quoted in the complaint about it, which stays one short line.
-TEST(SaveSlot, TheComplaintAboutAStoredNameQuotesIt) {
+// What a stored slot or a cloud copy holds is quoted in the complaint about it, which stays one short line: a name
+// that it gives, and the token that the parser stopped at.
+TEST(SaveSlot, TheComplaintAboutAStoredSlotQuotesWhatItHeld) {
   const std::string name = "\nexception: FORGED\x1b[2J" + std::string(4'000'000, 'x');
-  try {
-    SaveSlotStructure::FromJson(Json{{"powerupSaves", {{name, 1}}}}.dump());
-    ADD_FAILURE();
-  } catch (const ContentError& error) {
-    const std::string_view complaint = error.what();
-    EXPECT_THAT(complaint, HasSubstr("there is no power-up \"\\nexception: FORGED\\x1b[2Jxxx"));
-    EXPECT_LT(complaint.size(), 400u);
+  const std::string unfinished = R"({"feathers": ")" + std::string(500'000, 'x');
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[&] {
+         SaveSlotStructure::FromJson(Json{{"powerupSaves", {{name, 1}}}}.dump());
+       },
+       "there is no power-up \"\\nexception: FORGED\\x1b[2Jxxx"},
+      {[&] { SaveSlotStructure::FromJson(unfinished); }, "the save slot: parse error at line 1"},
+      {[&] { SaveSlotStructure::FromCopy(unfinished); }, "the save slot: parse error at line 1"},
+  };
+  for (const auto& [read, found] : cases) {
+    try {
+      read();
+      ADD_FAILURE() << found;
+    } catch (const ContentError& error) {
+      const std::string_view complaint = error.what();
+      EXPECT_THAT(complaint, HasSubstr(found));
+      EXPECT_THAT(complaint, HasSubstr("xxx… (cut: "));
+      EXPECT_LT(complaint.size(), 400u) << found;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/ease.h"
+#include "engine/core/cloud_text.h"
 #include "engine/core/data.h"
 #include "engine/core/fields.h"
 #include "engine/core/place_index.h"
@@ -110,6 +111,9 @@ TEST(Json, AComplaintQuotesWhatTheTextHeld) {
     bool cut = true;
   } cases[] = {
       {"last read: '\"xxx", [] { Data::Parse(R"({"a": ")" + std::string(4'000'000, 'x'), "a reply"); }},
+      {"a reply: parse error at line 1, column 4000008: syntax error while parsing value - invalid string: missing "
+       "closing quote; last read: '\"xxx",
+       [] { ReadShaped(R"({"a": ")" + std::string(4'000'000, 'x'), "a reply", {.members = {"a"}}); }},
       {"last read: '\"\uFFFD", [] { Data::Parse("{\"a\": \"\xff\xfe" + std::string(4'000'000, 'x'), "a reply"); },
        false},
       {"a reply: [\\nexception: FORGED\\x1b[2Jxxx",

@@ -228,6 +228,24 @@ TEST_F(Boards, TellAFirstPlaceOfNothingFromNoEntry) {
   EXPECT_THAT(Rows(), ElementsAre("1. YOU 0", "2. ODDA 0"));
   game.Play("tap feathersTab \n tap topButton");
   EXPECT_THAT(Rows(), ElementsAre("1. FERN 3", "- YOU 0"));
+
+  // When the top cannot be asked, the rows around the player show all the same, the player's own without a place.
+  game.log.ExpectError("Error loading a leaderboard: ");
+  game.log.AllowError("no route to host");
+  const std::string top = std::string(Clients::kStandInAddress) + "/Client/GetLeaderboard";
+  const Json around = {{{"PlayFabId", game.Cloud().PlayFabID},
+                        {"DisplayName", game.Cloud().DisplayName},
+                        {"StatValue", 0},
+                        {"Position", 0}},
+                       {{"PlayFabId", "odda"}, {"DisplayName", "Odda"}, {"StatValue", 0}, {"Position", 1}}};
+  Web::Route(top, [](const WebRequest&) { return WebReply::Failed("no route to host"); });
+  Web::Route(top + "AroundPlayer", [around](const WebRequest&) {
+    return WebReply{.status = 200, .body = Json{{"code", 200}, {"data", {{"Leaderboard", around}}}}.dump()};
+  });
+  game.Play("tap torriksTab");
+  EXPECT_THAT(Rows(), ElementsAre("- YOU 0", "2. ODDA 0"));
+  Web::Route(top, {});
+  Web::Route(top + "AroundPlayer", {});
 }
 
 // A service may answer with far more rows than were asked for, out of order, with a place or a player twice and
@@ -288,23 +306,26 @@ TEST_F(Boards, ShowTheRowsAskedForHoweverManyComeAndInWhateverOrder) {
     EXPECT_EQ(Rows(), aroundPlayer) << frames;
   }
 
-  // A player on two places that nobody else holds keeps the one nearer to the player's own.
+  // A player on two places that nobody else holds keeps the one nearer to the player's own, whether it comes first
+  // (Again, on 7 and 10) or last (Twice, on 3 and 6).
   Json small = Json::array();
-  for (int place = 0; place < 10; ++place) {
-    const bool own = place == 5, twice = place == 6 || place == 7;
+  for (int place = 0; place < 12; ++place) {
+    const bool own = place == 5, twice = place == 3 || place == 6, again = place == 7 || place == 10;
     small.push_back({{"PlayFabId", own     ? OnlineGame::Cloud().PlayFabID
                                    : twice ? "twice"
+                                   : again ? "again"
                                            : fmt::format("r{}", place)},
                      {"DisplayName", own     ? OnlineGame::Cloud().DisplayName
                                      : twice ? "Twice"
+                                     : again ? "Again"
                                              : "R"},
                      {"StatValue", 100 - place},
                      {"Position", place}});
   }
   serve("GetLeaderboardAroundPlayer", small);
   distance.myRankButton->onClick.Invoke();
-  EXPECT_THAT(Rows(), ElementsAre("2. R 99 m", "3. R 98 m", "4. R 97 m", "5. R 96 m", "6. YOU 95 m", "7. TWICE 94 m",
-                                  "9. R 92 m", "10. R 91 m"));
+  EXPECT_THAT(Rows(), ElementsAre("2. R 99 m", "3. R 98 m", "5. R 96 m", "6. YOU 95 m", "7. TWICE 94 m",
+                                  "8. AGAIN 93 m", "9. R 92 m", "10. R 91 m"));
   serve("GetLeaderboard", {});
   serve("GetLeaderboardAroundPlayer", {});
 }

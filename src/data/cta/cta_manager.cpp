@@ -9,7 +9,7 @@
 #include <functional>
 #include <unordered_set>
 
-#include "data/cloud_text.h"
+#include "engine/core/cloud_text.h"
 #include "data/constants.h"
 #include "engine/core/ascii.h"
 #include "engine/core/dates.h"

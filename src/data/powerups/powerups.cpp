@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "data/cloud_prices.h"
-#include "data/cloud_text.h"
 #include "data/save/save_load_manager.h"
+#include "engine/core/cloud_text.h"
 
 namespace Uvro {
 

@@ -11,8 +11,6 @@ namespace Uvro {
 namespace {
 
 constexpr char kSource[] = "the save slot";
-constexpr size_t kQuotedNameBytes = 64;      // of a name in a complaint: a stored copy may hold megabytes
-constexpr size_t kQuotedProblemBytes = 256;  // of the parser's complaint, which ends with the token that it stopped at
 
 template <class T, class Record>
 concept Is = std::is_same_v<std::remove_const_t<T>, Record>;
@@ -263,15 +261,7 @@ SaveSlotStructure SaveSlotStructure::FromCopy(std::string_view text) {
                           .comments = true,
                           .tooMuch = fmt::format("{}: more than the {} names and values allowed, or nested too deeply",
                                                  kSource, CopyLimits::kTokens)};
-  Json json;
-  try {
-    json = ParseJson(text, limits);
-  } catch (const Json::exception& failure) {
-    const std::string_view what = failure.what();
-    throw ContentError(
-        fmt::format("{}: {}", kSource, Log::Quote(what.substr(what.find("] ") + 2), kQuotedProblemBytes)));
-  }
-  return Decode(Data(std::move(json), kSource), true);
+  return Decode(Data::Parse(text, kSource, limits), true);
 }
 
 }  // namespace Uvro

@@ -20,12 +20,6 @@ struct Data::Document {
 
 namespace {
 
-constexpr int kMaxDepth = 100;
-// A name in a path, and the parser's complaint, which ends with the token that it stopped at: they may come from
-// outside, and be megabytes long.
-constexpr size_t kPlaceNameBytes = 64;
-constexpr size_t kParseProblemBytes = 256;
-
 // Paths are worked out only for a complaint, so reading costs nothing extra.
 bool FindPath(const Json& at, const Json* wanted, std::string& path) {
   if (&at == wanted) return true;
@@ -33,10 +27,10 @@ bool FindPath(const Json& at, const Json* wanted, std::string& path) {
   const size_t length = path.size();
   for (const auto& [key, member] : at.items()) {
     if (at.is_object()) {
-      path += (length ? "." : "") + Log::Quote(key, kPlaceNameBytes);
+      path += (length ? "." : "") + Log::Quote(key, kQuotedNameBytes);
     } else {
       const bool named = member.is_object() && member.contains("name") && member["name"].is_string();
-      path += "[" + (named ? Log::Quote(member["name"].get_ref<const std::string&>(), kPlaceNameBytes) : key) + "]";
+      path += "[" + (named ? Log::Quote(member["name"].get_ref<const std::string&>(), kQuotedNameBytes) : key) + "]";
     }
     if (FindPath(member, wanted, path)) return true;
     path.resize(length);
@@ -193,15 +187,13 @@ Data::Data(std::shared_ptr<const Document> document, const Json* value)
     : document_(std::move(document)), value_(value) {}
 
 Data Data::Parse(std::string_view text, std::string source) {
-  // Copying a document recurses, so a text from outside could otherwise use up the stack.
-  const JsonLimits limits{.maxDepth = kMaxDepth, .comments = true, .tooMuch = source + ": nested too deeply"};
-  try {
-    Json json = ParseJson(text, limits);
-    return Data(std::move(json), std::move(source));
-  } catch (const Json::exception& failure) {
-    const std::string_view what = failure.what();
-    throw ContentError(fmt::format("{}: {}", source, Log::Quote(what.substr(what.find("] ") + 2), kParseProblemBytes)));
-  }
+  const JsonLimits limits{.comments = true, .tooMuch = source + ": nested too deeply"};
+  return Parse(text, std::move(source), limits);
+}
+
+Data Data::Parse(std::string_view text, std::string source, const JsonLimits& limits) {
+  Json json = ReadJson<DocumentBuilder>(text, source, limits).TakeRoot();
+  return Data(std::move(json), std::move(source));
 }
 
 Data Data::ReadFile(const std::filesystem::path& file) {

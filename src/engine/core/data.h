@@ -25,11 +25,14 @@ struct ContentError : std::runtime_error {
 
 // What a document from outside may hold. Past a limit, parsing throws a ContentError that says `tooMuch`.
 struct JsonLimits {
-  int maxDepth = 100;                                       // containers within containers
+  int maxDepth = 100;  // containers within containers: copying a document recurses, and must not use up the stack
   int64_t maxTokens = std::numeric_limits<int64_t>::max();  // each value, key and end of a container counts
   bool comments = false;
   std::string tooMuch;
 };
+
+// Of a name from a document, such as a member's, where a complaint says it: one from outside may be megabytes long.
+inline constexpr size_t kQuotedNameBytes = 64;
 
 // Builds the document in time and memory linear in the text, for any shape. A member whose name comes again takes the
 // later value in the place of the first, as the library's own parser does. Throws Json::exception on bad syntax.
@@ -44,6 +47,7 @@ class Data {
   Data() = default;  // absent
   Data(Json json, std::string source);
   static Data Parse(std::string_view text, std::string source);  // comments are allowed; throws ContentError
+  static Data Parse(std::string_view text, std::string source, const JsonLimits& limits);  // within limits of its own
   static Data ReadFile(const std::filesystem::path& file);
 
   explicit operator bool() const;  // present and not null

@@ -9,7 +9,9 @@
 namespace Uvro {
 namespace {
 
-constexpr int kPercentPerLevel = 10;
+// Each upgrade level fills one segment of the bar, an equal share of the way.
+constexpr int kPercentPerLevel = 100 / static_cast<int>(TorrikPowerupAsset::kLevels);
+static_assert(kPercentPerLevel * TorrikPowerupAsset::kLevels == 100, "the levels split the way evenly");
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "data/cloud_text.h"
+#include "engine/core/cloud_text.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -6,7 +6,7 @@
 
 #include "engine/core/json_events.h"
 
-namespace Uvro {
+namespace Engine {
 
 std::vector<std::string> KnownFieldNames(const Fields& fields) {
   std::vector<std::string> names;
@@ -18,14 +18,12 @@ std::vector<std::string> KnownFieldNames(const Fields& fields) {
 
 namespace {
 
-constexpr int kMaxDepth = 100;               // as Data::Parse allows
-constexpr size_t kQuotedProblemBytes = 256;  // of the parser's complaint, as Data::Parse keeps it
-
 // Receives the parser's events. Whatever the shape does not name is passed over without being built: `skipped_`
 // counts the containers open within such a value.
 class ShapedBuilder : public JsonValueEvents<ShapedBuilder> {
  public:
-  ShapedBuilder(const CloudShape& shape, std::string_view source) : shape_(shape), source_(source) {}
+  ShapedBuilder(const JsonLimits& limits, const CloudShape& shape, std::string_view source)
+      : limits_(limits), shape_(shape), source_(source) {}
 
   bool start_object(size_t) { return Open(Json::value_t::object); }
   bool start_array(size_t) { return Open(Json::value_t::array); }
@@ -93,7 +91,7 @@ class ShapedBuilder : public JsonValueEvents<ShapedBuilder> {
   }
 
   void Deeper() {
-    if (++depth_ > kMaxDepth + 1) throw ContentError(std::string(source_) + ": nested too deeply");
+    if (++depth_ > limits_.maxDepth + 1) throw ContentError(limits_.tooMuch);
   }
 
   // Builds the value where the shape wants it. For a container, true when its contents are built too.
@@ -159,6 +157,7 @@ class ShapedBuilder : public JsonValueEvents<ShapedBuilder> {
     item_ = nullptr;
   }
 
+  const JsonLimits& limits_;
   const CloudShape& shape_;
   std::string_view source_;
   int depth_ = 0;
@@ -173,17 +172,8 @@ class ShapedBuilder : public JsonValueEvents<ShapedBuilder> {
 }  // namespace
 
 ShapedRecord ReadShaped(std::string_view text, std::string source, const CloudShape& shape) {
-  ShapedBuilder builder(shape, source);
-  try {
-    Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, /*strict=*/true,
-                    /*ignore_comments=*/true);
-  } catch (const Json::exception& failure) {
-    const std::string_view what = failure.what();
-    // It ends with the token that it stopped at, which may be megabytes long.
-    throw ContentError(
-        fmt::format("{}: {}", source, Log::Quote(what.substr(what.find("] ") + 2), kQuotedProblemBytes)));
-  }
-  return builder.Take();
+  const JsonLimits limits{.comments = true, .tooMuch = source + ": nested too deeply"};
+  return ReadJson<ShapedBuilder>(text, source, limits, shape, source).Take();
 }
 
-}  // namespace Uvro
+}  // namespace Engine

@@ -1,4 +1,4 @@
-// Reading records that the cloud sends.
+// Reading records that a service sends, which a newer version of it may have grown.
 #pragma once
 
 #include <functional>
@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/core/data.h"
+#include "engine/core/fields.h"
 
-namespace Uvro {
+namespace Engine {
 
 // Unlike content, such a record may have members that this version does not know: they are ignored, and so are nulls.
 // Asset fields are skipped, so that the sender cannot name a file.
@@ -48,4 +49,4 @@ struct ShapedRecord {
 // still says what is wrong. Throws ContentError, as Data::Parse does, for bad syntax or too deep a nesting.
 ShapedRecord ReadShaped(std::string_view text, std::string source, const CloudShape& shape);
 
-}  // namespace Uvro
+}  // namespace Engine
