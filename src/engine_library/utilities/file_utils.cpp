@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 using namespace Engine;
 
 constexpr std::string_view kFileScheme = "file://";
+constexpr size_t kMaxFileBytes = 256 << 20;  // of any file read whole
 enum class Failures { Quiet, Logged };
 
 bool Succeeds(const std::function<void()>& operation, Failures failures = Failures::Quiet) {
@@ -44,7 +45,7 @@ std::string Joined(std::span<const std::string> lines) {
 }
 
 std::vector<std::string> ReadLines(const Path& file) {
-  const std::optional<std::string> bytes = Files::Read(file);
+  const std::optional<std::string> bytes = Files::Read(file, kMaxFileBytes);
   if (!bytes) throw FileError(file.string() + ": there is no such file");
   std::string_view text = *bytes;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -120,7 +121,9 @@ bool WriteBinaryFile(const Path& file, std::string_view bytes) { return Write("W
 
 void ReadBinaryFile(std::string_view pathOrUrl, const std::function<void(const std::string&)>& callback) {
   std::string bytes;
-  Succeeds([&] { bytes = Files::Read(EnsureLocalFileUrlScheme(pathOrUrl).substr(kFileScheme.size())).value_or(""); });
+  Succeeds([&] {
+    bytes = Files::Read(EnsureLocalFileUrlScheme(pathOrUrl).substr(kFileScheme.size()), kMaxFileBytes).value_or("");
+  });
   if (callback) callback(bytes);
 }
 

@@ -14,6 +14,7 @@ using Clients::Story;
 using enum PledgeSocialTarget;
 
 constexpr float kVideoWaitSeconds = 3;
+constexpr size_t kMaxVideoBytes = 256 << 20;  // of a video of the content, which takes about a MiB
 
 std::filesystem::path InstagramPhotoPath() { return App::DataFolder() / "InstaPost.png"; }
 
@@ -174,7 +175,7 @@ Routine TwitterPledgeState::CopyVideo(Ref<TwitterPledgeState> popup, std::string
 
   std::string error;
   try {
-    const auto bytes = Files::Read(source);
+    const auto bytes = Files::Read(source, kMaxVideoBytes);
     if (!bytes || bytes->empty()) throw FileError("the video is missing");
     Files::Replace(copy, *bytes);
   } catch (const FileError& failure) {
