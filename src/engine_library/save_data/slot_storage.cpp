@@ -65,12 +65,12 @@ void SaveToPrefStore(const std::string& key, std::string_view text) {
 
 void SaveToJson(const std::string& key, std::string_view text) {
   Files::Replace(GetJsonPath(key), std::string(kByteOrderMark).append(text));
-  Log::Info("[BrondelSaveData]  Saved {} to JSON file: {}", key, GetJsonPath(key).string());
+  Log::Info("[BrondelSaveData]  Saved {} to JSON file: {}", key, Log::Quote(GetJsonPath(key).string()));
 }
 
 void SaveToBinary(const std::string& key, std::string_view text) {
   Files::Replace(GetBinaryPath(key), ToStream(text));
-  Log::Info("[BrondelSaveData]  Saved {} to Binary file: {}", key, GetBinaryPath(key).string());
+  Log::Info("[BrondelSaveData]  Saved {} to Binary file: {}", key, Log::Quote(GetBinaryPath(key).string()));
 }
 
 void DeleteFromPrefStore(const std::string& key) {

@@ -34,7 +34,7 @@ void CreateParent(const Path& path) {
 bool Write(std::string_view operation, const Path& file, std::string_view bytes) {
   if (!EnsureContainingDirectoryExists(file)) return false;
   if (Succeeds([&] { Files::Replace(fs::absolute(file), bytes); })) return true;
-  Log::Warning("[FileHelper] {}: Failed to write file: {}", operation, file.string());
+  Log::Warning("[FileHelper] {}: Failed to write file: {}", operation, Log::Quote(file.string()));
   return false;
 }
 
@@ -46,7 +46,7 @@ std::string Joined(std::span<const std::string> lines) {
 
 std::vector<std::string> ReadLines(const Path& file) {
   const std::optional<std::string> bytes = Files::Read(file, kMaxFileBytes);
-  if (!bytes) throw FileError(file.string() + ": there is no such file");
+  if (!bytes) throw FileError(Log::Quote(file.string()) + ": there is no such file");
   std::string_view text = *bytes;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<std::string> lines;
@@ -82,7 +82,7 @@ void ReplaceDirectory(const Path& from, const Path& to) {
   CreateParent(to);
   if (!fs::is_directory(to)) return fs::rename(from, to);
   std::string aside = to.string() + ".XXXXXX";
-  if (!mkdtemp(aside.data())) throw FileError(to.string() + ": cannot be moved aside");
+  if (!mkdtemp(aside.data())) throw FileError(Log::Quote(to.string()) + ": cannot be moved aside");
   const Path old = Path(aside) / "old";
   std::error_code failure, ignored;
   fs::rename(to, old, failure);
@@ -111,7 +111,8 @@ void CopyTree(const Path& source, const Path& target, bool deep, const DDirector
 
 bool EnsureContainingDirectoryExists(const Path& file) {
   if (Succeeds([&] { CreateParent(file); })) return true;
-  Log::Warning("[FileHelper] EnsureDirectoryExists: Failed to create directory: {}", file.parent_path().string());
+  Log::Warning("[FileHelper] EnsureDirectoryExists: Failed to create directory: {}",
+               Log::Quote(file.parent_path().string()));
   return false;
 }
 
@@ -132,7 +133,7 @@ void ForEachLine(const Path& file, const DForEachLineAction& action, const Path&
   try {
     lines = ReadLines(file);
   } catch (const FileError&) {
-    Log::Error("Failed to read file: {}", file.string());
+    Log::Error("Failed to read file: {}", Log::Quote(file.string()));
     throw;
   }
   for (int index = 0; action && index < std::ssize(lines); ++index) index += action(lines, index);
@@ -219,7 +220,8 @@ bool SafeMoveFile(const Path& from, const Path& to) {
 
 bool SafeMoveDirectory(const Path& from, const Path& to) {
   return Succeeds([&] {
-    if (!fs::is_directory(from) || Overlap(from, to)) throw FileError(from.string() + ": cannot be moved there");
+    if (!fs::is_directory(from) || Overlap(from, to))
+      throw FileError(Log::Quote(from.string()) + ": cannot be moved there");
     ReplaceDirectory(WithoutTrailingSlash(from), WithoutTrailingSlash(to));
   });
 }

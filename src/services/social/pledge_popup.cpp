@@ -170,7 +170,7 @@ void TwitterPledgeState::OnAuthenticationComplete(bool success) {
 // The story kit cannot reach the game's own files. The copy goes on when the popup closes.
 Routine TwitterPledgeState::CopyVideo(Ref<TwitterPledgeState> popup, std::string name) {
   const std::filesystem::path source = Assets::StreamingFolder() / name, copy = App::DataFolder() / name;
-  Log::Info(source.string());
+  Log::Info(Log::Quote(source.string()));
   co_await NextFrame();
 
   std::string error;
@@ -183,7 +183,7 @@ Routine TwitterPledgeState::CopyVideo(Ref<TwitterPledgeState> popup, std::string
   }
   Log::Info("[DownloadAsset] Asset download completed. Error= {}.", error);
   if (!error.empty()) co_return;
-  Log::Info(copy.string());
+  Log::Info(Log::Quote(copy.string()));
   if (popup && name == popup->VideoName()) popup->_fileFinishCopying = true;
 }
 
