@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/game.h"
+#include "engine/core/log.h"
 #include "engine/ui/sprite.h"
 
 constexpr char kIcon[] = "art/title/window_icon.svg";
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     application.Run();
     return 0;
   } catch (const std::exception& failure) {
-    fmt::print(stderr, "pellowin: {}\n", failure.what());
+    Engine::Log::PrintFailure("pellowin", failure.what());
     return 1;
   }
 }

@@ -242,7 +242,8 @@ TEST_F(CloudCopyTest, ACopyPastALimitChangesNothingAndIsReportedOnceWithWhy) {
   }
   EXPECT_FALSE(Preferences::HasKey(SaveLoadManager::kCloudDigestKey));
   ASSERT_TRUE(Preferences::Save());
-  const Json written = Json::parse(Files::Read(App::DataFolder() / "preferences.json").value_or("{}"));
+  const Json written =
+      Json::parse(Files::Read(App::DataFolder() / "preferences.json", Testing::kTestFileBytes).value_or("{}"));
   EXPECT_EQ(written.value(SaveLoadManager::kSlotKey, ""), before) << "as the file holds it";
   EXPECT_FALSE(written.contains(SaveLoadManager::kUnreadableSlotKey));
 }

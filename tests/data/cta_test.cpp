@@ -116,7 +116,7 @@ TEST_F(CTATest, ANewerListIsCachedAndOnlyItsWebPicturesAreFetched) {
   EXPECT_EQ(Preferences::GetInt("CTA_INDEX"), 0);
   EXPECT_FALSE(Manager().GetCTAItems()[3].ctaSprite);
   const auto folder = app.DataFolder() / "CTA_Images";
-  EXPECT_EQ(Sprite::FromBytes(Files::Read(folder / "up.jpg").value())->Size(), Vec2(4, 2));
+  EXPECT_EQ(Sprite::FromBytes(Files::Read(folder / "up.jpg", Testing::kTestFileBytes).value())->Size(), Vec2(4, 2));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
   EXPECT_EQ(app.log.Count("did not come, and are left out: 2; the first for this reason: HTTP 404"), 1);
 
@@ -170,7 +170,7 @@ TEST_F(CTATest, AHugePictureIsRefusedFromItsHeaderAndTheRestAreKeptAtThePopupsSi
   ASSERT_TRUE(WaitInRealTime(app, [&] { return finished && app.log.Count("did not come"); }));
 
   const auto kept = [&](const std::string& name) {
-    const auto bytes = Files::Read(app.DataFolder() / "CTA_Images" / name);
+    const auto bytes = Files::Read(app.DataFolder() / "CTA_Images" / name, Testing::kTestFileBytes);
     return bytes ? Sprite::DeclaredSize(*bytes) : Int2(0);
   };
   EXPECT_EQ(kept("wide.png"), Int2(788, 296)) << "fitted to the popup's box, with its proportions";
@@ -250,7 +250,7 @@ TEST_F(CTATest, QuittingWhileAPictureIsDecodedLeavesNoPartOfIt) {
   ASSERT_TRUE(app.RunUntil([&] { return answered; }));
   app.Step(2);
   app.Quit();
-  const auto kept = Files::Read(app.DataFolder() / "CTA_Images" / "large.png");
+  const auto kept = Files::Read(app.DataFolder() / "CTA_Images" / "large.png", Testing::kTestFileBytes);
   if (kept) EXPECT_EQ(Sprite::DecodeToFit(*kept, {10000, 10000}).width, 788);
   EXPECT_FALSE(
       std::filesystem::exists(Files::TemporaryOf(app.DataFolder() / "CTA_Images" / "large.png", Files::Writers::One)));

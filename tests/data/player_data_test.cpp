@@ -32,7 +32,7 @@ struct PlayerDataTest : testing::Test {
   std::filesystem::path file = app.DataFolder() / "save.bin";
 
   static PlayerData& Record() { return PlayerData::instance(); }
-  std::string Bytes() const { return Files::Read(file).value(); }
+  std::string Bytes() const { return Files::Read(file, Testing::kTestFileBytes).value(); }
   void Open(const std::string& bytes) const {
     Files::Replace(file, bytes);
     PlayerData::Create();
@@ -119,7 +119,7 @@ TEST_F(PlayerDataTest, ADamagedFileIsKeptAndANewOneStarted) {
     SCOPED_TRACE(bytes.size());
     Open(bytes);
     const auto kept = app.DataFolder() / "save.bin.unreadable";
-    ASSERT_EQ(Files::Read(kept), bytes);
+    ASSERT_EQ(Files::Read(kept, Testing::kTestFileBytes), bytes);
     std::filesystem::remove(kept);
     EXPECT_EQ(Record().coins, 0);
     EXPECT_TRUE(Record().levelsProgress.empty());
@@ -140,7 +140,7 @@ TEST_F(PlayerDataTest, SavingNeverWritesIntoTheOnlyCopyAndReportsAFailure) {
   std::filesystem::create_hard_link(file, sameFile);
   Record().coins = 1;
   Record().Save();
-  EXPECT_EQ(Files::Read(sameFile), VeteransFile(13));
+  EXPECT_EQ(Files::Read(sameFile, Testing::kTestFileBytes), VeteransFile(13));
 
   Record().saveFile = sameFile / "save.bin";
   EXPECT_THROW(Record().Save(), FileError);

@@ -31,7 +31,8 @@ std::string ReadCredential(TestApp& app, const std::string& name) {
 
 bool AnyFileHolds(const std::filesystem::path& folder, std::string_view text) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file() && Files::Read(entry.path())->find(text) != std::string::npos) return true;
+    if (entry.is_regular_file() && Files::Read(entry.path(), kTestFileBytes)->find(text) != std::string::npos)
+      return true;
   }
   return false;
 }

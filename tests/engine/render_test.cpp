@@ -10,6 +10,7 @@
 #include "engine/ui/camera_picture.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
+#include "support/hostile_files.h"
 #include "support/test_app.h"
 
 namespace Testing {
@@ -133,7 +134,7 @@ TEST_F(Rendering, LinkedProgramsAreKeptForTheNextStartAndADamagedOneIsLinkedAgai
   ASSERT_GE(kept.size(), 4u);
 
   // Cut short, one byte changed, and whole but refused by the driver.
-  const std::string whole = *Files::Read(kept[1]);
+  const std::string whole = *Files::Read(kept[1], kTestFileBytes);
   const std::string refused = std::string(4, '\xff') + "not a program";
   Files::Replace(kept[0], whole.substr(0, 40));
   Files::Replace(kept[1], whole.substr(0, whole.size() - 1) + static_cast<char>(whole.back() ^ 1));
@@ -145,7 +146,39 @@ TEST_F(Rendering, LinkedProgramsAreKeptForTheNextStartAndADamagedOneIsLinkedAgai
   for (size_t i = 0; i < kept.size(); ++i) {
     EXPECT_EQ(fs::last_write_time(kept[i]) == yesterday, i > 2) << kept[i];
   }
-  EXPECT_EQ(Files::Read(kept[1])->size(), whole.size());
+  EXPECT_EQ(Files::Read(kept[1], kTestFileBytes)->size(), whole.size());
+}
+
+// A program that is no file, or too large for one, is neither waited for nor read: the start held for good at a FIFO.
+// It is linked afresh and kept again.
+TEST_F(Rendering, WhatIsNoFileOrTooLargeAtAProgramsNameIsLinkedAgain) {
+  namespace fs = std::filesystem;
+  const TempFolder cache;
+  programCache = cache.Path() / "programs";
+  const auto startAndDrawARedBox = [this] {
+    app.Relaunch();
+    auto& eye = Make<Camera>();
+    eye.fieldOfView = 90;
+    eye.clearColor = kBlue;
+    PutRedBox({0, 0, 10});
+    return Shows({50, 50}, kRed);
+  };
+  EXPECT_TRUE(startAndDrawARedBox());
+  std::vector<fs::path> kept(fs::directory_iterator(programCache), {});
+  std::ranges::sort(kept);
+  ASSERT_GE(kept.size(), std::size(kHostileCases));
+  for (size_t i = 0; i < std::size(kHostileCases); ++i) PlantAt(kept[i], kHostileCases[i].kind);
+  {
+    const Watchdog watchdog("a start with programs that are no files");
+    EXPECT_TRUE(startAndDrawARedBox());
+  }
+  app.Quit();
+  for (size_t i = 0; i < std::size(kHostileCases); ++i) {
+    // A folder with files in it cannot be replaced, and stays.
+    if (kHostileCases[i].kind == Hostile::Folder) continue;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kept[i]))) << kHostileCases[i].what;
+    EXPECT_LT(fs::file_size(kept[i]), 1u << 20) << kHostileCases[i].what;
+  }
 }
 
 // A game killed while it wrote a program leaves its temporary file, which a later start clears once it is old.
@@ -251,7 +284,7 @@ TEST(ProgramCache, GamesThatStartTogetherShareItWithoutAWord) {
   EXPECT_GE(kept.size(), 2u);
   for (const fs::path& file : kept) {
     ASSERT_EQ(file.extension(), ".program") << "left behind";
-    const std::string whole = *Files::Read(file);
+    const std::string whole = *Files::Read(file, kTestFileBytes);
     EXPECT_EQ(Sha256(whole.substr(32)), whole.substr(0, 32)) << file;
   }
 }

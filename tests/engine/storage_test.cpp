@@ -1,4 +1,9 @@
+#include <sys/resource.h>
+
+#include <gmock/gmock.h>
+
 #include <atomic>
+#include <csignal>
 #include <ranges>
 #include <thread>
 
@@ -52,24 +57,39 @@ TEST(PreferenceStore, SetsEveryUnreadableFileAside) {
   }
   app.Relaunch();
   EXPECT_EQ(Preferences::GetInt("fresh"), 1);
-  EXPECT_EQ(Files::Read(file.string() + ".unreadable"), "{\"cut\": ");
-  EXPECT_EQ(Files::Read(file.string() + ".unreadable.2"), "[1]");
+  EXPECT_EQ(Files::Read(file.string() + ".unreadable", kTestFileBytes), "{\"cut\": ");
+  EXPECT_EQ(Files::Read(file.string() + ".unreadable.2", kTestFileBytes), "[1]");
 }
 
-TEST(PreferenceStore, AFailedWriteLeavesTheOldFileWholeAndIsTriedAgain) {
+// A folder with files in it at the temporary name, which a write cannot remove, made every save of a launch fail, with
+// "File exists", and a new player's preferences were lost: the save goes past it. A write that the disk refuses says
+// why, leaves the old file whole, and is tried again.
+TEST(PreferenceStore, ASaveGoesPastWhatLiesAtItsTemporaryNameAndAFailedOneSaysWhy) {
   TestApp app;
   app.log.ExpectError("were not saved");
-  const fs::path file = app.DataFolder() / "preferences.json";
+  const fs::path file = app.DataFolder() / "preferences.json", inTheWay = file.string() + ".tmp";
+  Files::Replace(inTheWay / "kept", "");
   Preferences::SetInt("feathers", 1);
   ASSERT_TRUE(Preferences::Save());
-  const auto before = Files::Read(file);
+  EXPECT_TRUE(fs::exists(inTheWay / "kept"));
+  EXPECT_EQ(std::ranges::count_if(fs::directory_iterator(app.DataFolder()),
+                                  [](const auto& entry) { return entry.path().extension() == ".tmp"; }),
+            1)
+      << "no other temporary is left";
+  const auto before = Files::Read(file, kTestFileBytes);
 
-  const fs::path inTheWay = file.string() + ".tmp";  // a folder that is not empty, which a write does not remove
-  Files::Replace(inTheWay / "kept", "");
+  rlimit usual{};
+  getrlimit(RLIMIT_FSIZE, &usual);
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit tiny{8, usual.rlim_max};  // as a full disk
+  setrlimit(RLIMIT_FSIZE, &tiny);
   Preferences::SetInt("feathers", 2);
   EXPECT_FALSE(Preferences::Save());
-  EXPECT_EQ(Files::Read(file), before);
-  fs::remove_all(inTheWay);
+  setrlimit(RLIMIT_FSIZE, &usual);
+  EXPECT_EQ(Files::Read(file, kTestFileBytes), before);
+  const auto said = app.log.Lines("were not saved");
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_THAT(said[0], testing::HasSubstr(std::generic_category().message(EFBIG)));
   app.Relaunch();
   EXPECT_EQ(Preferences::GetInt("feathers"), 2);
 }
@@ -93,7 +113,7 @@ TEST(Files, ManyWritersReplaceOneFileAtOnce) {
   }
   for (auto& writer : writers) writer.join();
   EXPECT_EQ(failures, 0);
-  const std::string kept = *Files::Read(file);
+  const std::string kept = *Files::Read(file, kTestFileBytes);
   EXPECT_EQ(kept, std::string(1000, kept.at(0)));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 1) << "a temporary file is left";
 }
@@ -142,10 +162,10 @@ TEST(Files, RemovesOnlyOurOwnOldLeftovers) {
   for (const auto& item : cases) {
     EXPECT_EQ(fs::exists(fs::symlink_status(item.path)), !item.removed) << item.what << ": " << item.path;
   }
-  EXPECT_EQ(Files::Read(target), "someone else's");
+  EXPECT_EQ(Files::Read(target, kTestFileBytes), "someone else's");
   EXPECT_TRUE(fs::exists(inside)) << "in a folder of its own";
   for (const char* name : {"save.bin", "preferences.json", "stand_in.sqlite"}) {
-    EXPECT_EQ(Files::Read(in / name), "replaced") << name;
+    EXPECT_EQ(Files::Read(in / name, kTestFileBytes), "replaced") << name;
   }
 }
 
@@ -170,10 +190,10 @@ TEST(Files, AReplaceMakesItsTemporaryAfreshWhateverLiesAtItsName) {
     Files::Replace(file, "old");
     item.plant();
     EXPECT_NO_THROW(Files::Replace(file, "new")) << item.what;
-    EXPECT_EQ(Files::Read(file), "new") << item.what;
+    EXPECT_EQ(Files::Read(file, kTestFileBytes), "new") << item.what;
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << item.what;
     EXPECT_FALSE(fs::exists(fs::symlink_status(temporary))) << item.what;
-    EXPECT_EQ(Files::Read(target), "someone else's") << item.what;
+    EXPECT_EQ(Files::Read(target, kTestFileBytes), "someone else's") << item.what;
     EXPECT_FALSE(fs::exists(fs::symlink_status(missing))) << item.what;
   }
 }
@@ -202,7 +222,7 @@ TEST(DataFolder, AStartClearsTheLeftoversOfAKilledGame) {
   app.Relaunch();
   for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
   for (const auto& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
-  EXPECT_EQ(Files::Read(in / "device_id"), "whole");
+  EXPECT_EQ(Files::Read(in / "device_id", kTestFileBytes), "whole");
 }
 
 TEST(DataFolder, RefusesASecondGame) {

@@ -1,4 +1,9 @@
+#include <unistd.h>
+
 #include <gmock/gmock.h>
+
+#include <cstdio>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
@@ -49,6 +54,80 @@ TEST(Text, AQuotedTextIsCutBetweenCharactersAndSaysHowLongItWas) {
   EXPECT_EQ(Log::Quote("ab\xff", 4), "ab… (cut: 3 bytes in all)") << "nor does the character in place of a broken one";
 }
 
+// What standard error shows while it lives.
+class PrintedLines {
+ public:
+  PrintedLines() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    dup2(fileno(file_), STDERR_FILENO);
+  }
+  PrintedLines(const PrintedLines&) = delete;
+  ~PrintedLines() {
+    Restore();
+    std::fclose(file_);
+  }
+  std::vector<std::string> Take() {
+    Restore();
+    std::rewind(file_);
+    std::vector<std::string> lines;
+    std::string line;
+    for (int c; (c = std::fgetc(file_)) != EOF;) {
+      if (c != '\n') {
+        line += static_cast<char>(c);
+      } else {
+        lines.push_back(std::exchange(line, {}));
+      }
+    }
+    return lines;
+  }
+
+ private:
+  void Restore() {
+    std::fflush(stderr);
+    if (saved_ >= 0) dup2(saved_, STDERR_FILENO), close(std::exchange(saved_, -1));
+  }
+
+  std::FILE* file_;
+  int saved_;
+};
+
+// A line at the margin of what the log prints is always the start of an entry that the game wrote: a text from
+// outside, or the game's own words around one, began lines of its own, and a start-up failure printed raw codes.
+TEST(Text, EveryLineAtTheLogsMarginStartsAnEntryOfTheGames) {
+  const std::string forged = "error: FORGED\x1b[31m";
+  const std::string outside = "\n" + forged + "\r\n" + forged + "\xff\n";
+  const struct {
+    std::function<void()> write;
+    const char* start;  // of the entry's first line
+  } cases[] = {
+      {[&] { Log::Warning("A reply: {}", outside); }, "warning: A reply: "},
+      {[&] { Log::Error("Own\nlines, then {}", outside); }, "error: Own"},
+      {[&] { Log::Write(LogLevel::Exception, outside, "a routine" + outside); }, "exception in a routine"},
+      {[&] { Log::PrintFailure("pellowin", "cannot use the data folder /home" + outside); },
+       "pellowin: cannot use the data folder /home"},
+  };
+  std::vector<LogLine> heard;
+  const auto subscription = Log::Listen([&](const LogLine& line) { heard.push_back(line); });
+  PrintedLines printed;
+  for (const auto& each : cases) each.write();
+  const std::vector<std::string> lines = printed.Take();
+
+  std::vector<std::string> starts;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(Utf8::Encode(Utf8::Decode(line)), line) << "not UTF-8: " << line;
+    EXPECT_FALSE(std::ranges::any_of(line, [](unsigned char c) { return c < 0x20 && c != '\t'; })) << line;
+    if (!line.starts_with("  ")) starts.push_back(line);
+  }
+  ASSERT_EQ(starts.size(), std::size(cases)) << testing::PrintToString(lines);
+  for (size_t i = 0; i < starts.size(); ++i) EXPECT_THAT(starts[i], testing::StartsWith(cases[i].start));
+  ASSERT_EQ(heard.size(), std::size(cases) - 1) << "a failure printed so is no entry";
+  for (const LogLine& line : heard) {
+    for (size_t at = line.text.find('\n'); at != std::string::npos; at = line.text.find('\n', at + 1)) {
+      EXPECT_EQ(line.text.compare(at + 1, 2, "  "), 0) << "what a listener hears is what is printed: " << line.text;
+    }
+  }
+}
+
 // The game's own entries keep their lines, and no entry, however made, is endless, invalid or a terminal's command.
 TEST(Text, TheLogCutsEachEntryAndMakesItValidButKeepsTheGamesOwnLines) {
   std::vector<LogLine> lines;
@@ -56,7 +135,7 @@ TEST(Text, TheLogCutsEachEntryAndMakesItValidButKeepsTheGamesOwnLines) {
   const auto last = [&] { return lines.back().text; };
 
   Log::Info("Cannot switch to: a\nA state change to: b was already requested\t(and kept)");
-  EXPECT_EQ(last(), "Cannot switch to: a\nA state change to: b was already requested\t(and kept)");
+  EXPECT_EQ(last(), "Cannot switch to: a\n  A state change to: b was already requested\t(and kept)");
   Log::Info("raw \xff\xfe, \x1b[2J\r and \x07");
   EXPECT_EQ(last(), "raw \uFFFD\uFFFD, \\x1b[2J\\r and \\x07");
 

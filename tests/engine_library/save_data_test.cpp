@@ -66,7 +66,9 @@ struct SaveSlots : testing::Test {
     streak->onlyDays = true;
     return Now(BrondelSaveData::Load(streak, slot)) ? streak->days : -1;
   }
-  std::string File(const char* name) { return Files::Read(app.DataFolder() / name).value_or("missing"); }
+  std::string File(const char* name) {
+    return Files::Read(app.DataFolder() / name, kTestFileBytes).value_or("missing");
+  }
 };
 
 TEST_F(SaveSlots, EveryBackEndKeepsTheLatestValuesAndCanDeleteThem) {

@@ -119,7 +119,7 @@ struct InFolder : testing::Test {
   LogWatch log;
   TempFolder folder;
   Path At(const char* name) { return folder.Path() / name; }
-  std::string Text(const char* name) { return Files::Read(At(name)).value_or("missing"); }
+  std::string Text(const char* name) { return Files::Read(At(name), kTestFileBytes).value_or("missing"); }
 };
 
 TEST_F(InFolder, KeyAndCipherFormsAreThoseOfTheOpensslCommand) {

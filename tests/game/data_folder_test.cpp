@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "data/powerups/powerups.h"
+#include "engine/net/identity.h"
 #include "game/player.h"
+#include "support/hostile_files.h"
 
 namespace Testing {
 namespace {
@@ -151,6 +153,38 @@ TEST(DataFolder, WhenFullTheTutorialIsPlayedToItsEnd) {
   game.Relaunch();
   game.Play("until INGAME \n autoplay \n until GAME_OVER \n expect You finished all the missions");
   EXPECT_TRUE(PlayerData::instance().tutorialDone);
+}
+
+// Whatever lies at the name of a saved file, the start neither waits for it nor reads it without end: a FIFO held the
+// start for good, and a link to endless zeros grew the game until it was killed. It is set aside, with its cause, and
+// the game goes on and writes the file afresh.
+TEST(DataFolder, WhatIsNoFileOrTooLargeAtASavedFilesNameIsSetAsideAndTheGameGoesOn) {
+  GameApp game;
+  game.log.AllowError("The preferences could not be read");
+  game.log.AllowError("Error reading savefile");
+  for (const char* name : {"preferences.json", PlayerData::kFileName, "device_id"}) {
+    for (const HostileCase& hostile : kHostileCases) {
+      SCOPED_TRACE(fmt::format("{} at {}", hostile.what, name));
+      const fs::path file = game.DataFolder() / name, aside = file.string() + ".unreadable";
+      game.Quit();
+      fs::remove_all(aside);
+      PlantAt(file, hostile.kind);
+      const int before = game.log.Count(hostile.cause);
+      {
+        const Watchdog watchdog(fmt::format("the start, with {} at {}", hostile.what, name));
+        game.Relaunch();
+        DeviceUniqueId();
+        game.Play("home \n wait 1");
+      }
+      const auto said = game.log.Lines(hostile.cause);
+      EXPECT_GT(game.log.Count(hostile.cause), before);
+      EXPECT_TRUE(std::ranges::any_of(said, [&](const auto& line) { return line.find(name) != line.npos; }));
+      EXPECT_TRUE(fs::exists(fs::symlink_status(aside)));
+      game.Quit();
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << "written afresh";
+    }
+  }
+  game.Relaunch();
 }
 
 TEST(DataFolder, ACrateThatWasPaidForIsOpenedAfterARelaunch) {

@@ -110,7 +110,7 @@ TEST(WhatLeaves, ANewPlayersSessionReportsItsEventsAndNeverTheDevicesLogin) {
   EXPECT_THAT(listener.FirebaseEvents(), reported);
   EXPECT_THAT(listener.MakerEvents(), reported);
 
-  const auto login = Files::Read(game.DataFolder() / "device_id");
+  const auto login = Files::Read(game.DataFolder() / "device_id", kTestFileBytes);
   ASSERT_TRUE(login);
   const std::string deviceId = login->substr(0, 32);
   ASSERT_EQ(deviceId.size(), 32u);

@@ -65,7 +65,7 @@ class Process {
     if (id_ > 0 && waitpid(id_, &status_, WNOHANG) == id_) id_ = 0;
     return id_ <= 0;
   }
-  std::string Output() const { return Files::Read(folder_.Path() / "output").value_or(""); }
+  std::string Output() const { return Files::Read(folder_.Path() / "output", kTestFileBytes).value_or(""); }
 
  private:
   TempFolder folder_;
@@ -129,7 +129,7 @@ class Display {
   }
 
   Look Frame() const {
-    const std::string file = Files::Read(folder_.Path() / "Xvfb_screen0").value();
+    const std::string file = Files::Read(folder_.Path() / "Xvfb_screen0", kTestFileBytes).value();
     uint32_t header[25];
     std::memcpy(header, file.data(), sizeof header);
     const auto rowBytes = static_cast<int>(ntohl(header[12]));

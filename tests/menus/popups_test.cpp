@@ -21,6 +21,7 @@
 #include "shell/fps.h"
 #include "shell/state_parameters.h"
 #include "support/game_app.h"
+#include "support/log_lines.h"
 #include "support/loopback_server.h"
 
 namespace Testing {
@@ -61,6 +62,34 @@ class Overlays : public testing::Test {
   std::vector<std::string> heard;
   const Vec2 beside{4, 4};
 };
+
+// A line at the margin of the log is always the start of an entry that the game wrote, whatever an entry names: each of
+// these held a line break and a terminal code, and wrote a line of its own, in colour.
+TEST(TheLog, TextFromOutsideBeginsNoLineOfItsOwn) {
+  const auto forged = [](std::string_view source) { return fmt::format("\nerror: FORGED by {}\x1b[31m", source); };
+  const char* sources[] = {"the data folder", "the application id", "the device id", "a link"};
+  GameApp game(Json{{"applicationId", "org.example.pellowin" + forged("the application id")}}.dump(),
+               [&](AppOptions& options, Backends&) { options.dataFolder /= "saves" + forged("the data folder"); });
+  game.log.AllowError("Error reading savefile");
+  Preferences::SetString("DeviceId", "stored" + forged("the device id"));
+  game.Quit();
+  const std::filesystem::path folder = game.DataFolder() / ("saves" + forged("the data folder"));
+  for (const char* name : {"device_id", PlayerData::kFileName}) Files::Replace(folder / name, "cut o");
+  game.Relaunch();
+  game.Play("until TITLE_SCREEN \n wait 2");
+  TorrikCTAManager::Instance->RefreshConfig(
+      Json{{"version", 1000},
+           {"ctaItems", {{{"ctaDescription", "Plant"}, {"ctaLink", "https://example.org/a" + forged("a link")}}}}}
+          .dump(),
+      [] {});
+  UvroMenusController::_instance->PushSubState(CTA_POPUP);
+  game.Play("wait 2");
+
+  for (const char* source : sources) {
+    EXPECT_GT(game.log.Count(Log::Quote(forged(source))), 0) << source << " reaches the log quoted";
+  }
+  ExpectEveryLineSound(game.log, "error: FORGED");
+}
 
 TEST_F(Overlays, AMessageClosesOnlyInTheWaysItWasGiven) {
   Open(SIMPLE_POPUP, SimplePopupStateParameters("First", "FINE", Note("first")));
@@ -270,7 +299,8 @@ TEST_F(Overlays, ACallToActionPictureKeptLargerThanThePopupIsShrunkForTheNextSho
             Vec2(TorrikCTAManager::kPictureBox))
       << "a picture is kept at the size of the box that it fills";
   game.Play("tap closeButton");
-  ASSERT_TRUE(WaitInRealTime(game, [&] { return Sprite::DeclaredSize(Files::Read(file).value()) == Int2(788, 591); }));
+  ASSERT_TRUE(WaitInRealTime(
+      game, [&] { return Sprite::DeclaredSize(Files::Read(file, kTestFileBytes).value()) == Int2(788, 591); }));
   Open(CTA_POPUP);
   EXPECT_EQ(shown()->Size(), Vec2(788, 591));
 }

@@ -121,7 +121,8 @@ TEST_P(OverEitherWire, AnAccountIsRegisteredRecoveredAndDeleted) {
   EXPECT_EQ(services.Requests("LoginWithEmailAddress").size(), 1u);
   EXPECT_EQ(ASK(GetUserDataResult, Cloud(), GetPlayerTitleData).result->Data.at("save").Value, save.at("save"));
   for (const auto& file : std::filesystem::directory_iterator(services.app.DataFolder())) {
-    if (file.is_regular_file()) EXPECT_EQ(Files::Read(file)->find(kPassword), std::string::npos) << file;
+    if (file.is_regular_file())
+      EXPECT_EQ(Files::Read(file, kTestFileBytes)->find(kPassword), std::string::npos) << file;
   }
   EXPECT_EQ(services.app.log.Count(kPassword), 0);
 
@@ -354,11 +355,12 @@ TEST(Cloud, AReportOfARefusalHasLinesOfItsOwnOnly) {
   ASSERT_TRUE(services.Wait([&] { return services.app.log.Count("/Client/GetLeaderboardAroundPlayer") > 0; }));
   const std::string report = services.app.log.Lines("/Client/GetLeaderboardAroundPlayer").at(0);
   const std::string lines = "/Client/GetLeaderboardAroundPlayer: InvalidParams: Bad" + quoted +
-                            "\nStatisticName: first" + quoted + "\nStatisticName: second\nZone: xxx";
+                            "\n  StatisticName: first" + quoted + "\n  StatisticName: second\n  Zone: xxx";
   EXPECT_EQ(report.substr(0, lines.size()), lines);
   EXPECT_EQ(std::ranges::count(report, '\n'), 3);
   EXPECT_THAT(report, testing::EndsWith("x… (cut: 1,048,770 bytes in all)"));
-  EXPECT_EQ(report.size(), Log::kQuotedBytes + std::string_view("… (cut: 1,048,770 bytes in all)").size());
+  const size_t indents = 3 * 2;
+  EXPECT_EQ(report.size(), Log::kQuotedBytes + indents + std::string_view("… (cut: 1,048,770 bytes in all)").size());
   ExpectEveryLineSound(services.app.log, "exception: FORGED");
 }
 
@@ -378,7 +380,7 @@ TEST(StandIn, AFailedCallChangesNothingAndADamagedFileIsSetAside) {
   Files::Replace(app.DataFolder() / "stand_in.sqlite", rubbish);
   app.Relaunch();
   LogIn(services);
-  EXPECT_EQ(Files::Read(app.DataFolder() / "stand_in.sqlite.unreadable"), rubbish);
+  EXPECT_EQ(Files::Read(app.DataFolder() / "stand_in.sqlite.unreadable", kTestFileBytes), rubbish);
 }
 
 // The stand-in's file is read as it is found, and may hold any number of keys for an account. Each one added by a

@@ -298,9 +298,9 @@ TEST_F(Pledge, AStoryCarriesTheChosenStickerAndIsReportedOnce) {
   game->Play("tap shareButton");
   const Story story = kit.stories.at(0);
   EXPECT_EQ(story.kind, Story::Kind::Video);
-  EXPECT_TRUE(Files::Read(story.background).value() == Assets::ReadBytes("streaming/insta_share.mp4"));
+  EXPECT_TRUE(Files::Read(story.background, kTestFileBytes).value() == Assets::ReadBytes("streaming/insta_share.mp4"));
   EXPECT_EQ(story.sticker, game->DataFolder() / "sticker_love.png");
-  EXPECT_TRUE(Sprite::FromBytes(Files::Read(story.sticker).value()));
+  EXPECT_TRUE(Sprite::FromBytes(Files::Read(story.sticker, kTestFileBytes).value()));
   kit.complete(true, "");
   kit.complete(false, "again");
 
@@ -310,7 +310,7 @@ TEST_F(Pledge, AStoryCarriesTheChosenStickerAndIsReportedOnce) {
   kit.complete(true, "");  // of the visit before
   game->Play("tap nextButton \n tap nextButton \n tap instagramButton \n tap shareButton");
   EXPECT_EQ(kit.stories.at(1).sticker, game->DataFolder() / "InstaPost.png");
-  EXPECT_TRUE(Sprite::FromBytes(Files::Read(kit.stories.at(1).background).value()));
+  EXPECT_TRUE(Sprite::FromBytes(Files::Read(kit.stories.at(1).background, kTestFileBytes).value()));
   kit.complete(false, "refused");
   EXPECT_THAT(outcomes, ElementsAre("Instagram true", "Instagram false"));
 }
@@ -452,7 +452,8 @@ TEST(ScoreSharing, OffersThePictureOnlyOnceItIsWritten) {
   EXPECT_EQ(game.Desktop().clipboard, "Try to beat my score on Pellowin - 1234m\nhttps://example.org/pellowin");
   EXPECT_THAT(game.Desktop().opened, ElementsAre((folder / "score.png").string()));
   const Vec2 card = FindObject("ShareScore")->FindDescendant("card")->Get<RectTransform>()->ScreenRect().Size();
-  EXPECT_LT(glm::distance(Sprite::FromBytes(Files::Read(folder / "score.png").value())->Size(), card), 3);
+  EXPECT_LT(glm::distance(Sprite::FromBytes(Files::Read(folder / "score.png", kTestFileBytes).value())->Size(), card),
+            3);
   game.Play("tap backButton");
 
   std::filesystem::remove_all(folder);

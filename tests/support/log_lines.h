@@ -9,7 +9,8 @@
 namespace Testing {
 
 // Valid UTF-8, within the length of an entry, and without a control character but the line breaks and tabs of the
-// game's own entries, none of which begins a line with `forged`: what a server wrote.
+// game's own entries, each line after the first indented, so that none is at the margin, where `forged` (what a
+// server wrote) would read as an entry of the game's.
 inline void ExpectEveryLineSound(const LogWatch& log, std::string_view forged) {
   const size_t longest = Log::kMaxEntryBytes + std::string_view("… (cut: 4,294,967,296 bytes in all)").size();
   for (const std::string& line : log.Lines("")) {
@@ -20,6 +21,9 @@ inline void ExpectEveryLineSound(const LogWatch& log, std::string_view forged) {
         std::ranges::any_of(line, [](unsigned char c) { return (c < 0x20 && c != '\n' && c != '\t') || c == 0x7f; }))
         << "a control character: " << start;
     EXPECT_EQ(line.find("\n" + std::string(forged)), std::string::npos) << "a line of the server's: " << start;
+    for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 1)) {
+      EXPECT_EQ(line.compare(at + 1, 2, "  "), 0) << "a line at the margin: " << line.substr(at + 1, 80);
+    }
   }
 }
 

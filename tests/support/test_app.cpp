@@ -15,6 +15,17 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+namespace {
+
+// A part as the game wrote it: the log indents each line of an entry after its first.
+std::string AsLogged(std::string_view part) {
+  std::string logged;
+  for (const char c : part) logged += c == '\n' ? std::string_view("\n  ") : std::string_view(&c, 1);
+  return logged;
+}
+
+}  // namespace
+
 LogWatch::LogWatch() {
   subscription_ = Log::Listen([this](const LogLine& line) {
     const std::lock_guard lock(mutex_);
@@ -25,7 +36,9 @@ LogWatch::LogWatch() {
 LogWatch::~LogWatch() {
   subscription_.reset();
   std::erase_if(lines_, [](const LogLine& line) { return line.level < LogLevel::Error; });
-  const auto mentions = [](const LogLine& line, const std::string& part) { return line.text.find(part) != part.npos; };
+  const auto mentions = [](const LogLine& line, const std::string& part) {
+    return line.text.find(AsLogged(part)) != std::string::npos;
+  };
   for (const std::string& part : expected_) {
     EXPECT_TRUE(std::any_of(lines_.begin(), lines_.end(), [&](const auto& line) { return mentions(line, part); }))
         << "No error was logged with: " << part;
@@ -48,15 +61,17 @@ void LogWatch::AllowError(std::string part) { allowed_.push_back(std::move(part)
 
 int LogWatch::Count(std::string_view part) const {
   const std::lock_guard lock(mutex_);
-  return static_cast<int>(
-      std::count_if(lines_.begin(), lines_.end(), [&](const auto& line) { return line.text.find(part) != part.npos; }));
+  const std::string logged = AsLogged(part);
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                        [&](const auto& line) { return line.text.find(logged) != logged.npos; }));
 }
 
 std::vector<std::string> LogWatch::Lines(std::string_view part) const {
   const std::lock_guard lock(mutex_);
+  const std::string logged = AsLogged(part);
   std::vector<std::string> found;
   for (const LogLine& line : lines_) {
-    if (line.text.find(part) != part.npos) found.push_back(line.text);
+    if (line.text.find(logged) != logged.npos) found.push_back(line.text);
   }
   return found;
 }

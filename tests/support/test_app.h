@@ -19,6 +19,9 @@ namespace Testing {
 
 using namespace Engine;
 
+// The most that a test reads of a file that the game wrote or kept: more than any of them holds.
+inline constexpr size_t kTestFileBytes = 256 << 20;
+
 // Removed with everything in it.
 class TempFolder {
  public:
@@ -36,6 +39,8 @@ class LogWatch {
   LogWatch();
   ~LogWatch();
 
+  // A part is written as the game writes it: its line breaks match the log's, which indents every line of an entry
+  // after its first.
   void ExpectError(std::string part);      // such a line must come, before or after this call; any number may
   void AllowError(std::string part);       // such lines may come
   int Count(std::string_view part) const;  // lines of any level that contain the text

@@ -118,7 +118,7 @@ void CallToActionPicture(benchmark::State& state) {
     state.counters["download_ms"] = game.Clock().longest;
     if (kept)
       state.counters["kept_after_ms"] = std::chrono::duration<double, std::milli>(Steady::now() - start).count();
-    state.counters["kept_px"] = DeclaredWidth(Files::Read(game.Kept()));
+    state.counters["kept_px"] = DeclaredWidth(Files::Read(game.Kept(), kMaxReplyBytes));
 
     game.Clock().longest = 0;
     Uvro::UvroMenusController::_instance->PushSubState(Uvro::GameStates::CTA_POPUP);

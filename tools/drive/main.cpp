@@ -3,8 +3,11 @@
 
 #include "app/command_line.h"
 #include "drive/driver.h"
+#include "engine/core/log.h"
 
 using namespace Engine;
+
+constexpr size_t kMaxScriptBytes = 16 << 20;  // of a script, which takes a few KiB
 
 int main(int argc, char** argv) {
   Uvro::CommandLine commandLine;
@@ -20,9 +23,9 @@ int main(int argc, char** argv) {
   CLI11_PARSE(parser, argc, argv);
 
   try {
-    const auto script =
-        scriptFile == "-" ? std::string(std::istreambuf_iterator<char>(std::cin), {}) : Files::Read(scriptFile);
-    if (!script) throw FileError("there is no script " + scriptFile);
+    const auto script = scriptFile == "-" ? std::string(std::istreambuf_iterator<char>(std::cin), {})
+                                          : Files::Read(scriptFile, kMaxScriptBytes);
+    if (!script) throw FileError("there is no script " + Log::Quote(scriptFile));
     AppOptions options = commandLine.GameOptions();
     options.seed = seed;
     Application application(std::move(options),
@@ -32,7 +35,7 @@ int main(int argc, char** argv) {
     driver.Run(*script);
     return 0;
   } catch (const std::exception& failure) {
-    fmt::print(stderr, "pellowin_drive: {}\n", failure.what());
+    Log::PrintFailure("pellowin_drive", failure.what());
     return 1;
   }
 }

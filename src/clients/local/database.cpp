@@ -15,8 +15,8 @@ Database::Database(const std::filesystem::path& file, const char* schema) {
   } catch (const DatabaseError& error) {
     if (!error.damaged) throw;
     handle_.reset();
-    Log::Warning("{} cannot be read ({}). It is kept as {}.", file.string(), error.what(),
-                 Files::SetAside(file).string());
+    Log::Warning("{} cannot be read ({}). It is kept as {}.", Log::Quote(file.string()), Log::Quote(error.what()),
+                 Log::Quote(Files::SetAside(file).string()));
     Open(file, schema);
   }
 }

@@ -319,7 +319,7 @@ void TorrikCTAManager::KeepAtPopupSize(const std::filesystem::path& pFile) { Sta
 Routine TorrikCTAManager::Shrink(std::filesystem::path file) {
   const std::string failure = co_await Workers::Run<std::string>([file](const std::stop_token& stop) -> std::string {
     try {
-      const std::string bytes = Files::Read(file).value_or("");
+      const std::string bytes = Files::Read(file, kMaxReplyBytes).value_or("");
       const Int2 size = Sprite::DeclaredSize(bytes);
       if (glm::all(glm::lessThanEqual(size, kPictureBox)) && std::min(size.x, size.y) >= 1) return {};
       if (std::min(size.x, size.y) >= 1 && !BeyondLimits(size)) return KeepFitted(bytes, file, stop);

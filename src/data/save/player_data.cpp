@@ -156,8 +156,11 @@ void PlayerData::NewSave() {
   record.Save();
 }
 
+// Of save.bin: a record at every limit of the game takes about a MiB.
+constexpr size_t kMaxSaveBytes = 64 << 20;
+
 int PlayerData::ReadFile() {
-  const auto bytes = Files::Read(saveFile);
+  const auto bytes = Files::Read(saveFile, kMaxSaveBytes);
   if (!bytes) throw FileError("the file is missing");
   Reader reader(*bytes);
   int version = 0;
@@ -173,7 +176,7 @@ void PlayerData::Read() {
   } catch (const FileError& error) {
     Log::Error("Error reading savefile, creating new one");
     if (std::filesystem::exists(saveFile)) {
-      Log::Warning("The old file is kept as {}: {}", Files::SetAside(saveFile).string(), error.what());
+      Log::Warning("The old file is kept as {}: {}", Log::Quote(Files::SetAside(saveFile).string()), error.what());
     }
     NewSave();
   }
@@ -195,7 +198,7 @@ void PlayerData::Save() const {
   writer(s_Version);
   Transfer(writer, *this, s_Version);
   // The file never shrinks: readers stop at the last field, and what an earlier save wrote beyond it stays.
-  const std::string old = Files::Read(saveFile).value_or("");
+  const std::string old = Files::Read(saveFile, kMaxSaveBytes).value_or("");
   if (old.size() > writer.bytes.size()) writer.bytes.append(old, writer.bytes.size());
   Files::Replace(saveFile, writer.bytes);
 }

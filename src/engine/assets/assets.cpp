@@ -128,10 +128,13 @@ bool Exists(std::string_view path) {
   return StaysInside(path) && (IsFile(FileOf(std::string(path) + ".json")) || IsFile(FileOf(path)));
 }
 
+// Of one file of content: the largest, a video, takes about a MiB.
+constexpr size_t kMaxAssetBytes = 256 << 20;
+
 std::string ReadBytes(std::string_view path) {
   ++Store().filesRead;
   try {
-    if (auto bytes = Files::Read(FileOf(path))) return std::move(*bytes);
+    if (auto bytes = Files::Read(FileOf(path), kMaxAssetBytes)) return std::move(*bytes);
   } catch (const FileError& failure) {
     throw ContentError(failure.what());
   }

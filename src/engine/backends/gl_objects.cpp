@@ -44,10 +44,13 @@ std::filesystem::path CacheFile(const std::filesystem::path& cache, std::string_
   return cache / (ToHex(Sha256(key).substr(0, 16)) + ".program");
 }
 
+// Drivers' binaries take a few MiB at most.
+constexpr size_t kMaxProgramBytes = 64 << 20;
+
 bool LoadProgram(GLuint program, const std::filesystem::path& file) {
   std::optional<std::string> stored;
   try {
-    stored = Files::Read(file);
+    stored = Files::Read(file, kMaxProgramBytes);
   } catch (const FileError&) {
     return false;
   }

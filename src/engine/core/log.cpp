@@ -30,10 +30,18 @@ bool IsHiddenControl(UChar32 character) {
 
 std::string CutNote(size_t wholeBytes) { return fmt::format("… (cut: {} bytes in all)", WithThousands(wholeBytes)); }
 
+// What becomes of line breaks and tabs: escapes, as in a quote; kept, as in the game's own words of an entry that is
+// not whole yet; or kept with every line after the first indented, as in a whole entry.
+enum class Layout { Escaped, Kept, Indented };
+
+// Continues each line of an entry after its first, so that only the start of an entry is ever at the margin.
+constexpr std::string_view kIndentedBreak = "\n  ";
+
 // Appends the characters of `text` to `out` for as long as `out` stays within `maxBytes`: a byte that is not UTF-8
-// as U+FFFD, a control character as an escape, but line breaks and tabs as they are when `keepLayout`. Says whether
-// all of it went in.
-bool AppendClean(std::string& out, std::string_view text, size_t maxBytes, bool keepLayout) {
+// as U+FFFD, a control character as an escape, and line breaks and tabs as `layout` says. Says whether all of it went
+// in.
+bool AppendClean(std::string& out, std::string_view text, size_t maxBytes, Layout layout) {
+  const bool keepLayout = layout != Layout::Escaped;
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const size_t length = text.size();
   for (size_t at = 0; at < length;) {
@@ -53,6 +61,8 @@ bool AppendClean(std::string& out, std::string_view text, size_t maxBytes, bool 
     std::string_view piece = text.substr(start, at - start);
     if (character < 0) {
       piece = "\xEF\xBF\xBD";  // U+FFFD
+    } else if (character == '\n' && layout == Layout::Indented) {
+      piece = kIndentedBreak;
     } else if (character < 0x20 || character == 0x7f) {
       if (!keepLayout || (character != '\n' && character != '\t')) {
         const char* named = character == '\n' ? "\\n" : character == '\r' ? "\\r" : character == '\t' ? "\\t" : nullptr;
@@ -68,10 +78,10 @@ bool AppendClean(std::string& out, std::string_view text, size_t maxBytes, bool 
   return true;
 }
 
-std::string Clean(std::string_view text, size_t maxBytes, bool keepLayout) {
+std::string Clean(std::string_view text, size_t maxBytes, Layout layout) {
   std::string clean;
   clean.reserve(std::min(text.size(), maxBytes));
-  if (!AppendClean(clean, text, maxBytes, keepLayout)) clean += CutNote(text.size());
+  if (!AppendClean(clean, text, maxBytes, layout)) clean += CutNote(text.size());
   return clean;
 }
 
@@ -88,17 +98,21 @@ std::atomic<LogLevel> printLevel = LevelFromEnvironment();
 std::mutex listenersMutex;
 std::vector<std::weak_ptr<Listener>> listeners;
 
+void PrintLine(std::string_view text) {
+  const std::string line = fmt::format("{}\n", text);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 void Print(const LogLine& line) {
   constexpr const char* kLabels[] = {"info", "warning", "error", "exception"};
   const std::string origin = line.origin.empty() ? "" : " in " + line.origin;
-  const std::string text = fmt::format("{}{}: {}\n", kLabels[static_cast<int>(line.level)], origin, line.text);
-  std::fwrite(text.data(), 1, text.size(), stderr);
+  PrintLine(fmt::format("{}{}: {}", kLabels[static_cast<int>(line.level)], origin, line.text));
 }
 
 }  // namespace
 
 void Write(LogLevel level, std::string_view text, std::string_view origin) {
-  const LogLine line{level, Clean(text, kMaxEntryBytes, true), Quote(origin, kMaxOriginBytes),
+  const LogLine line{level, Clean(text, kMaxEntryBytes, Layout::Indented), Quote(origin, kMaxOriginBytes),
                      std::this_thread::get_id() == kMainThread};
   if (level >= printLevel) Print(line);
 
@@ -108,6 +122,10 @@ void Write(LogLevel level, std::string_view text, std::string_view origin) {
   for (const auto& entry : snapshot) {
     if (const auto listener = entry.lock()) (*listener)(line);
   }
+}
+
+void PrintFailure(std::string_view program, std::string_view text) {
+  PrintLine(fmt::format("{}: {}", Quote(program, kMaxOriginBytes), Clean(text, kMaxEntryBytes, Layout::Indented)));
 }
 
 void CurrentException(std::string_view origin) {
@@ -130,11 +148,11 @@ Subscription Listen(Listener listener) {
 
 void SetPrintLevel(LogLevel level) { printLevel = level; }
 
-std::string Quote(std::string_view text, size_t maxBytes) { return Clean(text, maxBytes, false); }
+std::string Quote(std::string_view text, size_t maxBytes) { return Clean(text, maxBytes, Layout::Escaped); }
 
 QuotedEntry& QuotedEntry::Add(std::string_view text, bool own) {
   wholeBytes_ += text.size();
-  if (!cut_) cut_ = !AppendClean(text_, text, maxBytes_, own);
+  if (!cut_) cut_ = !AppendClean(text_, text, maxBytes_, own ? Layout::Kept : Layout::Escaped);
   return *this;
 }
 

@@ -46,7 +46,9 @@ void CurrentException(std::string_view origin);
 // Every entry is cut at kMaxEntryBytes and its origin at kMaxOriginBytes, between characters, and then says how long
 // it was: "… (cut: 8,388,608 bytes in all)". A byte that is not UTF-8 becomes U+FFFD, and a control character an
 // escape such as "\x1b", but for the line breaks and tabs of the game's own entries: no entry can leave the log
-// invalid, or drive a terminal. Linear in what is kept, however long the text.
+// invalid, or drive a terminal. Every line of an entry after its first is indented by two spaces, in what is printed
+// and in what listeners hear alike, so that a line at the margin is always the start of an entry that the game wrote,
+// whatever the entry holds. Linear in what is kept, however long the text.
 inline constexpr size_t kMaxEntryBytes = 16 * 1024;
 inline constexpr size_t kMaxOriginBytes = 1024;
 
@@ -77,6 +79,10 @@ class QuotedEntry {
   size_t wholeBytes_ = 0;
   bool cut_ = false;
 };
+
+// For a failure that ends the program before the log has its listeners, or without them: "PROGRAM: TEXT" on standard
+// error, whatever the print level, the text cleaned and cut as an entry is.
+void PrintFailure(std::string_view program, std::string_view text);
 
 // Hears every line, on the thread that wrote it, for as long as the result is kept.
 using Subscription = std::shared_ptr<void>;

@@ -16,13 +16,21 @@ namespace Engine {
 namespace {
 
 constexpr size_t kIdBytes = 16;
+constexpr size_t kMaxFileBytes = 4096;  // the id is 33
 
+// What cannot be read as an id (a damaged one, or anything but a file at its name) is set aside for a new one.
 std::optional<std::string> ReadDeviceId(const std::filesystem::path& file) {
-  auto text = Files::Read(file);
-  if (!text) return std::nullopt;
-  text->erase(text->find_last_not_of(" \r\n") + 1);
-  if (text->size() == 2 * kIdBytes && text->find_first_not_of("0123456789abcdef") == text->npos) return text;
-  Log::Warning("The device id is damaged. It is kept as {}, and a new one is made.", Files::SetAside(file).string());
+  std::string damage = "it is not an id";
+  try {
+    auto text = Files::Read(file, kMaxFileBytes);
+    if (!text) return std::nullopt;
+    text->erase(text->find_last_not_of(" \r\n") + 1);
+    if (text->size() == 2 * kIdBytes && text->find_first_not_of("0123456789abcdef") == text->npos) return text;
+  } catch (const FileError& failure) {
+    damage = failure.what();
+  }
+  Log::Warning("The device id is damaged ({}). It is kept as {}, and a new one is made.", damage,
+               Log::Quote(Files::SetAside(file).string()));
   return std::nullopt;
 }
 

@@ -9,6 +9,9 @@
 
 namespace Engine {
 
+// The largest reply that a request takes unless it names another: also the most that a kept copy of one may hold.
+inline constexpr size_t kMaxReplyBytes = 8 << 20;
+
 using TextPairs = std::vector<std::pair<std::string, std::string>>;
 
 struct WebRequest {
@@ -17,7 +20,7 @@ struct WebRequest {
   TextPairs headers;
   std::string body;
   double timeoutSeconds = 30;  // of real time, for the whole exchange
-  size_t maxReplyBytes = 8 << 20;
+  size_t maxReplyBytes = kMaxReplyBytes;
 
   static WebRequest Get(std::string url);
   static WebRequest Post(std::string url, std::string contentType, std::string body, TextPairs headers = {});

@@ -13,14 +13,24 @@
 #include <optional>
 #include <random>
 
+#include "engine/core/log.h"
+
 namespace Engine {
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// A path names a place in a folder that the player, or whoever set up the machine, chose: it is quoted as text from
+// outside, every time it enters a failure.
+std::string Named(const fs::path& file) { return Log::Quote(file.string()); }
+
+[[noreturn]] void Fail(std::string_view action, const fs::path& file, std::string_view why) {
+  throw FileError(fmt::format("cannot {} {}: {}", action, Named(file), why));
+}
+
 [[noreturn]] void Fail(std::string_view action, const fs::path& file, int error = errno) {
-  throw FileError(fmt::format("cannot {} {}: {}", action, file.string(), std::generic_category().message(error)));
+  Fail(action, file, std::generic_category().message(error));
 }
 
 struct OpenFile {
@@ -35,23 +45,36 @@ struct OpenFile {
 
 // The temporary is always made afresh, so that a write never goes through a link or into a file that someone else
 // holds open. Of many writers, a name that is taken is another's, and the write fails. Of one, it is what an earlier
-// write left, or something planted there: that name goes (a link itself, never what it points to) and the file is made
-// again.
-void WriteAndSync(const fs::path& file, std::string_view bytes, Files::Writers writers, bool& created) {
+// write left, or something planted there: that name goes (a link itself, never what it points to, or an empty folder)
+// and the file is made again. What cannot go (a folder with files in it, a name that the folder's owner holds) is left
+// where it is, and the write goes through a name of the many-writer form beside it instead, which no one else uses: a
+// write never fails for what lies at its temporary name. Says which temporary was made; FileError with the cause when
+// none could be, or when writing it fails.
+fs::path WriteAndSync(const fs::path& file, std::string_view bytes, Files::Writers writers) {
   constexpr int kFresh = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
-  std::optional<OpenFile> out(std::in_place, file, kFresh);
+  fs::path temporary = Files::TemporaryOf(file, writers);
+  std::optional<OpenFile> out(std::in_place, temporary, kFresh);
   if (out->descriptor < 0 && errno == EEXIST && writers == Files::Writers::One) {
-    if (unlink(file.c_str()) != 0 && (errno == EISDIR || errno == EPERM)) rmdir(file.c_str());  // an empty folder
-    out.emplace(file, kFresh);
+    if (unlink(temporary.c_str()) != 0 && (errno == EISDIR || errno == EPERM)) rmdir(temporary.c_str());
+    out.emplace(temporary, kFresh);
+    if (out->descriptor < 0 && errno == EEXIST) {
+      temporary = Files::TemporaryOf(file, Files::Writers::Many);
+      out.emplace(temporary, kFresh);
+    }
   }
-  if (out->descriptor < 0) Fail("write", file);
-  created = true;
-  while (!bytes.empty()) {
-    const ssize_t written = write(out->descriptor, bytes.data(), bytes.size());
-    if (written < 0 && errno != EINTR) Fail("write", file);
-    if (written > 0) bytes.remove_prefix(static_cast<size_t>(written));
+  if (out->descriptor < 0) Fail("write", temporary);
+  try {
+    while (!bytes.empty()) {
+      const ssize_t written = write(out->descriptor, bytes.data(), bytes.size());
+      if (written < 0 && errno != EINTR) Fail("write", temporary);
+      if (written > 0) bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    if (fsync(out->descriptor) != 0) Fail("write", temporary);
+  } catch (const FileError&) {
+    unlink(temporary.c_str());
+    throw;
   }
-  if (fsync(out->descriptor) != 0) Fail("write", file);
+  return temporary;
 }
 
 }  // namespace
@@ -133,20 +156,31 @@ void Files::RemoveLeftovers(const fs::path& folder, std::chrono::seconds age) {
   }
 }
 
-std::optional<std::string> Files::Read(const fs::path& file) {
-  const OpenFile in(file, O_RDONLY);
+// Opened without waiting, so that a FIFO or a device planted at the name cannot hold the game, and judged by what was
+// opened, never by the name, which may have changed in between. A link is followed: the player may keep a file
+// elsewhere. Never more than `maxBytes` and one byte is read, so that a file that grows while it is read is refused
+// too.
+std::optional<std::string> Files::Read(const fs::path& file, size_t maxBytes) {
+  const OpenFile in(file, O_RDONLY | O_NONBLOCK);
   if (in.descriptor < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
   if (in.descriptor < 0) Fail("read", file);
+  struct stat info = {};
+  if (fstat(in.descriptor, &info) != 0) Fail("read", file);
+  if (!S_ISREG(info.st_mode)) Fail("read", file, "it is not a regular file");
+  const auto TooLarge = [&] {
+    Fail("read", file, fmt::format("it is larger than the {} bytes that such a file may hold", maxBytes));
+  };
+  if (static_cast<uintmax_t>(info.st_size) > maxBytes) TooLarge();
   std::string bytes;
   // Read into its own size, so that what is kept of it holds no room to spare.
-  if (struct stat info{}; fstat(in.descriptor, &info) == 0 && info.st_size > 0) {
-    bytes.reserve(static_cast<size_t>(info.st_size));
-  }
+  bytes.reserve(static_cast<size_t>(info.st_size));
   for (char block[16384];;) {
-    const ssize_t count = read(in.descriptor, block, sizeof block);
+    const size_t room = maxBytes - std::min(maxBytes, bytes.size()) + 1;
+    const ssize_t count = read(in.descriptor, block, std::min(sizeof block, room));
     if (count == 0) return bytes;
     if (count < 0 && errno != EINTR) Fail("read", file);
     if (count > 0) bytes.append(block, static_cast<size_t>(count));
+    if (bytes.size() > maxBytes) TooLarge();
   }
 }
 
@@ -155,14 +189,11 @@ void Files::Replace(const fs::path& file, std::string_view bytes, Writers writer
   std::error_code ignored;  // a folder that cannot be made shows when the file is opened
   fs::create_directories(folder, ignored);
 
-  const fs::path temporary = TemporaryOf(file, writers);
-  bool created = false;
-  try {
-    WriteAndSync(temporary, bytes, writers, created);
-    if (rename(temporary.c_str(), file.c_str()) != 0) Fail("replace", file);
-  } catch (const FileError&) {
-    if (created) unlink(temporary.c_str());
-    throw;
+  const fs::path temporary = WriteAndSync(file, bytes, writers);
+  if (rename(temporary.c_str(), file.c_str()) != 0) {
+    const int error = errno;
+    unlink(temporary.c_str());
+    Fail("replace", file, error);
   }
   if (const OpenFile directory(folder, O_RDONLY | O_DIRECTORY); directory.descriptor >= 0) fsync(directory.descriptor);
 }
@@ -198,7 +229,7 @@ FolderLock::FolderLock(const fs::path& folder) {
   if (descriptor_ < 0) Fail("use the data folder", folder, error ? error.value() : errno);
   if (flock(descriptor_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     close(descriptor_);
-    throw FileError(fmt::format("the game is already running with the saved games in {}", folder.string()));
+    throw FileError(fmt::format("the game is already running with the saved games in {}", Named(folder)));
   }
 }
 

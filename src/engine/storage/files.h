@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -16,11 +17,17 @@ struct FileError : std::runtime_error {
 
 namespace Files {
 
-std::optional<std::string> Read(const std::filesystem::path& file);  // none when missing; FileError when unreadable
+// A regular file, or a link to one, of at most `maxBytes`: each reader names the most that its kind of file may hold,
+// well beyond any real one. None when missing. FileError when unreadable, and so for anything that is not a regular
+// file (a FIFO, a device, a folder) and for a file larger than `maxBytes`, which is refused without reading past it.
+// Never waits for a writer.
+std::optional<std::string> Read(const std::filesystem::path& file, size_t maxBytes);
 // Who may write the file at the same moment: one writer (a folder that this game has locked), or many (a folder
 // shared by every running game), each of which then writes through a temporary file of its own.
 enum class Writers { One, Many };
-// Makes missing folders. The file is readable only by the user. Nothing is written through a link. Throws FileError.
+// Makes missing folders. The file is readable only by the user. Nothing is written through a link. A write never fails
+// for what lies at its temporary name: what cannot be removed there (a folder with files in it) is passed by, through a
+// name of the many-writer form. Throws FileError, which names the cause.
 void Replace(const std::filesystem::path& file, std::string_view bytes, Writers writers = Writers::One);
 // The temporary file that a write goes through, and so the name of what a game killed in the middle of it leaves.
 std::filesystem::path TemporaryOf(const std::filesystem::path& file, Writers writers);

@@ -156,12 +156,15 @@ bool Save() {
   return !store.failing;
 }
 
+// Of preferences.json: the values of a player at every limit of the game, the cloud copy among them, take a few MiB.
+constexpr size_t kMaxFileBytes = 64 << 20;
+
 void Open(const std::filesystem::path& file) {
   Store& store = TheStore();
   store = {};
   std::optional<Values> values;
   try {
-    const auto text = Files::Read(file);
+    const auto text = Files::Read(file, kMaxFileBytes);
     values = text ? Parse(*text) : Values();
   } catch (const FileError& failure) {
     Log::Warning(failure.what());
@@ -170,7 +173,7 @@ void Open(const std::filesystem::path& file) {
     if (values) {
       store.values = std::move(*values);
     } else {
-      Log::Error("The preferences could not be read and were kept as {}", Files::SetAside(file).string());
+      Log::Error("The preferences could not be read and were kept as {}", Log::Quote(Files::SetAside(file).string()));
     }
     store.file = file;
   } catch (const FileError& failure) {

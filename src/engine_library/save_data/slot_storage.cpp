@@ -44,13 +44,16 @@ void FlushPreferences() {
   if (!Preferences::Save()) throw FileError("the preference store could not be written");
 }
 
+// Of a slot's own file: a slot at every limit takes 1 MiB.
+constexpr size_t kMaxSlotFileBytes = 64 << 20;
+
 std::string LoadFromJson(const std::string& key) {
-  const std::string bytes = Files::Read(GetJsonPath(key)).value_or("");
+  const std::string bytes = Files::Read(GetJsonPath(key), kMaxSlotFileBytes).value_or("");
   return bytes.substr(bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
 }
 
 std::string LoadFromBinary(const std::string& key) {
-  const std::optional<std::string> bytes = Files::Read(GetBinaryPath(key));
+  const std::optional<std::string> bytes = Files::Read(GetBinaryPath(key), kMaxSlotFileBytes);
   return bytes ? std::string(FromStream(*bytes)) : "";
 }
 
@@ -62,12 +65,12 @@ void SaveToPrefStore(const std::string& key, std::string_view text) {
 
 void SaveToJson(const std::string& key, std::string_view text) {
   Files::Replace(GetJsonPath(key), std::string(kByteOrderMark).append(text));
-  Log::Info("[BrondelSaveData]  Saved {} to JSON file: {}", key, GetJsonPath(key).string());
+  Log::Info("[BrondelSaveData]  Saved {} to JSON file: {}", key, Log::Quote(GetJsonPath(key).string()));
 }
 
 void SaveToBinary(const std::string& key, std::string_view text) {
   Files::Replace(GetBinaryPath(key), ToStream(text));
-  Log::Info("[BrondelSaveData]  Saved {} to Binary file: {}", key, GetBinaryPath(key).string());
+  Log::Info("[BrondelSaveData]  Saved {} to Binary file: {}", key, Log::Quote(GetBinaryPath(key).string()));
 }
 
 void DeleteFromPrefStore(const std::string& key) {

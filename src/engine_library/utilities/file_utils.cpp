@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 using namespace Engine;
 
 constexpr std::string_view kFileScheme = "file://";
+constexpr size_t kMaxFileBytes = 256 << 20;  // of any file read whole
 enum class Failures { Quiet, Logged };
 
 bool Succeeds(const std::function<void()>& operation, Failures failures = Failures::Quiet) {
@@ -33,7 +34,7 @@ void CreateParent(const Path& path) {
 bool Write(std::string_view operation, const Path& file, std::string_view bytes) {
   if (!EnsureContainingDirectoryExists(file)) return false;
   if (Succeeds([&] { Files::Replace(fs::absolute(file), bytes); })) return true;
-  Log::Warning("[FileHelper] {}: Failed to write file: {}", operation, file.string());
+  Log::Warning("[FileHelper] {}: Failed to write file: {}", operation, Log::Quote(file.string()));
   return false;
 }
 
@@ -44,8 +45,8 @@ std::string Joined(std::span<const std::string> lines) {
 }
 
 std::vector<std::string> ReadLines(const Path& file) {
-  const std::optional<std::string> bytes = Files::Read(file);
-  if (!bytes) throw FileError(file.string() + ": there is no such file");
+  const std::optional<std::string> bytes = Files::Read(file, kMaxFileBytes);
+  if (!bytes) throw FileError(Log::Quote(file.string()) + ": there is no such file");
   std::string_view text = *bytes;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<std::string> lines;
@@ -81,7 +82,7 @@ void ReplaceDirectory(const Path& from, const Path& to) {
   CreateParent(to);
   if (!fs::is_directory(to)) return fs::rename(from, to);
   std::string aside = to.string() + ".XXXXXX";
-  if (!mkdtemp(aside.data())) throw FileError(to.string() + ": cannot be moved aside");
+  if (!mkdtemp(aside.data())) throw FileError(Log::Quote(to.string()) + ": cannot be moved aside");
   const Path old = Path(aside) / "old";
   std::error_code failure, ignored;
   fs::rename(to, old, failure);
@@ -110,7 +111,8 @@ void CopyTree(const Path& source, const Path& target, bool deep, const DDirector
 
 bool EnsureContainingDirectoryExists(const Path& file) {
   if (Succeeds([&] { CreateParent(file); })) return true;
-  Log::Warning("[FileHelper] EnsureDirectoryExists: Failed to create directory: {}", file.parent_path().string());
+  Log::Warning("[FileHelper] EnsureDirectoryExists: Failed to create directory: {}",
+               Log::Quote(file.parent_path().string()));
   return false;
 }
 
@@ -120,7 +122,9 @@ bool WriteBinaryFile(const Path& file, std::string_view bytes) { return Write("W
 
 void ReadBinaryFile(std::string_view pathOrUrl, const std::function<void(const std::string&)>& callback) {
   std::string bytes;
-  Succeeds([&] { bytes = Files::Read(EnsureLocalFileUrlScheme(pathOrUrl).substr(kFileScheme.size())).value_or(""); });
+  Succeeds([&] {
+    bytes = Files::Read(EnsureLocalFileUrlScheme(pathOrUrl).substr(kFileScheme.size()), kMaxFileBytes).value_or("");
+  });
   if (callback) callback(bytes);
 }
 
@@ -129,7 +133,7 @@ void ForEachLine(const Path& file, const DForEachLineAction& action, const Path&
   try {
     lines = ReadLines(file);
   } catch (const FileError&) {
-    Log::Error("Failed to read file: {}", file.string());
+    Log::Error("Failed to read file: {}", Log::Quote(file.string()));
     throw;
   }
   for (int index = 0; action && index < std::ssize(lines); ++index) index += action(lines, index);
@@ -216,7 +220,8 @@ bool SafeMoveFile(const Path& from, const Path& to) {
 
 bool SafeMoveDirectory(const Path& from, const Path& to) {
   return Succeeds([&] {
-    if (!fs::is_directory(from) || Overlap(from, to)) throw FileError(from.string() + ": cannot be moved there");
+    if (!fs::is_directory(from) || Overlap(from, to))
+      throw FileError(Log::Quote(from.string()) + ": cannot be moved there");
     ReplaceDirectory(WithoutTrailingSlash(from), WithoutTrailingSlash(to));
   });
 }

@@ -73,7 +73,7 @@ void EndlessGameState::AskForRivalsWhenDue() {
   const std::string playerId = *std::exchange(_rivalsAround, std::nullopt);
   if (!PlayFabManager::IsOnline()) return;
   _isPlayerInFirstPlace = false;
-  Log::Info("loading Leaderboard: {}. Around player? {}", _distanceLeaderboardId, playerId);
+  Log::Info("loading Leaderboard: {}. Around player? {}", _distanceLeaderboardId, Log::Quote(playerId));
   PlayFabManager& cloud = *PlayFabManager::Instance;
   const std::string ownId = cloud.PlayFabID;
   if (!IsRealId(ownId)) return;

@@ -127,8 +127,9 @@ void BrondelAnalytics::SendCustomEvent(const std::string& eventID, const EventPa
   EventParameters combined = GetDefaultParamData();
   for (const auto& [name, value] : eventData) combined.Set(name, value);
   for (const auto& provider : AppLocal<Facade>().providers) provider->SendCustomEvent(eventID, &combined, floatValue);
-  Log::Info("[BrondelAnalytics]  SendCustomEvent. eventID={}, eventData={}, floatValue={}", eventID,
-            FormatEventData(combined), TextOf(floatValue));
+  // The values hold what a service sent (a popup's link), a stored preference and the settings: each is quoted.
+  Log::Info("[BrondelAnalytics]  SendCustomEvent. eventID={}, eventData={}, floatValue={}", Log::Quote(eventID),
+            Log::Quote(FormatEventData(combined)), TextOf(floatValue));
 }
 
 void BrondelAnalytics::SendErrorEvent(const std::string& message, const std::string& stackTrace,
@@ -155,7 +156,8 @@ bool BrondelAnalytics::TrackProgression(eTrackingProgress progress, const std::s
   }
   Log::Info(
       "[BrondelAnalytics]  TrackProgression. progressionType={}, environment={}, stage={}, strValue={}, floatValue={}",
-      EnumName(progress), environment, stage, strValue, floatValue ? ToText(*floatValue) : "");
+      EnumName(progress), Log::Quote(environment), Log::Quote(stage), Log::Quote(strValue),
+      floatValue ? ToText(*floatValue) : "");
   return tracked;
 }
 
@@ -166,7 +168,7 @@ void BrondelAnalytics::SendResourceEvent(eResourceFlowType flowType, const std::
     provider->SendResourceEvent(flowType, currency, amount, itemType, itemId);
   }
   Log::Info("[BrondelAnalytics]  SendResourceEvent. flowType={}, currency={}, amount={}, itemType={}, itemId={}",
-            EnumName(flowType), currency, amount, itemType, itemId);
+            EnumName(flowType), Log::Quote(currency), amount, Log::Quote(itemType), Log::Quote(itemId));
 }
 
 void BrondelAnalytics::AddDefaultParam(const std::string& key, const std::string& value) {

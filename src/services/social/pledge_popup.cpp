@@ -14,6 +14,7 @@ using Clients::Story;
 using enum PledgeSocialTarget;
 
 constexpr float kVideoWaitSeconds = 3;
+constexpr size_t kMaxVideoBytes = 256 << 20;  // of a video of the content, which takes about a MiB
 
 std::filesystem::path InstagramPhotoPath() { return App::DataFolder() / "InstaPost.png"; }
 
@@ -169,12 +170,12 @@ void TwitterPledgeState::OnAuthenticationComplete(bool success) {
 // The story kit cannot reach the game's own files. The copy goes on when the popup closes.
 Routine TwitterPledgeState::CopyVideo(Ref<TwitterPledgeState> popup, std::string name) {
   const std::filesystem::path source = Assets::StreamingFolder() / name, copy = App::DataFolder() / name;
-  Log::Info(source.string());
+  Log::Info(Log::Quote(source.string()));
   co_await NextFrame();
 
   std::string error;
   try {
-    const auto bytes = Files::Read(source);
+    const auto bytes = Files::Read(source, kMaxVideoBytes);
     if (!bytes || bytes->empty()) throw FileError("the video is missing");
     Files::Replace(copy, *bytes);
   } catch (const FileError& failure) {
@@ -182,7 +183,7 @@ Routine TwitterPledgeState::CopyVideo(Ref<TwitterPledgeState> popup, std::string
   }
   Log::Info("[DownloadAsset] Asset download completed. Error= {}.", error);
   if (!error.empty()) co_return;
-  Log::Info(copy.string());
+  Log::Info(Log::Quote(copy.string()));
   if (popup && name == popup->VideoName()) popup->_fileFinishCopying = true;
 }
 
