@@ -13,12 +13,15 @@
 #include "engine/net/web.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/sprite.h"
+#include "support/forged_pictures.h"
 #include "support/loopback_server.h"
 
 namespace Uvro {
 namespace {
 
 using namespace std::chrono_literals;
+using Testing::JpegDeclaring;
+using Testing::PngDeclaring;
 
 struct CTATest : testing::Test {
   Testing::TestApp app;
@@ -126,25 +129,6 @@ TEST_F(CTATest, ANewerListIsCachedAndOnlyItsWebPicturesAreFetched) {
   EXPECT_THROW(Manager().RefreshConfig(R"({"version": 3, "ctaItems": [7]})", {}), ContentError);
   Manager().RefreshConfigNoInternet();
   EXPECT_EQ(Manager().GetCTAItems().size(), 6u);
-}
-
-// A header that declares that size, in front of the rest of a small picture: what is refused from its header is never
-// decoded, and what is not fails to decode.
-std::string PngDeclaring(Int2 size) {
-  std::string png = Graphics::EncodePng(Bitmap(4, 2));
-  for (int i = 0; i < 4; ++i) {
-    png[16 + i] = static_cast<char>(size.x >> (24 - 8 * i));
-    png[20 + i] = static_cast<char>(size.y >> (24 - 8 * i));
-  }
-  return png;
-}
-
-std::string JpegDeclaring(Int2 size) {
-  std::string jpeg = "\xff\xd8\xff\xe0";
-  jpeg += std::string("\0\x10JFIF\0\1\1\0\0\1\0\1\0\0", 16);
-  jpeg += std::string("\xff\xc0\0\x11\x08", 5);
-  for (const int side : {size.y, size.x}) jpeg += {static_cast<char>(side >> 8), static_cast<char>(side & 0xff)};
-  return jpeg + std::string(10, '\1') + "\xff\xd9";
 }
 
 TEST_F(CTATest, AHugePictureIsRefusedFromItsHeaderAndTheRestAreKeptAtThePopupsSize) {
