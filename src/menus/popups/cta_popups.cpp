@@ -86,7 +86,7 @@ void CTAPopupState::SetCTAImage(Image& image, const CTAItem& item) {
       TorrikCTAManager::GetDownloadedSpriteFilePath(TorrikCTAManager::GetSpriteFilename(item.ctaSpriteURL));
   if (file.empty()) return;
   try {
-    std::string bytes = Files::Read(file).value_or("");
+    std::string bytes = TorrikCTAManager::ReadDownloadedSprite(file).value_or("");
     if (glm::any(glm::greaterThan(Sprite::DeclaredSize(bytes), TorrikCTAManager::kPictureBox))) {
       TorrikCTAManager::Instance->KeepAtPopupSize(file);
     } else if (auto sprite = Sprite::FromBytes(std::move(bytes))) {
