@@ -19,6 +19,7 @@ pkg_check_modules(ImGui REQUIRED IMPORTED_TARGET imgui stb)
 pkg_check_modules(Secret REQUIRED IMPORTED_TARGET libsecret-1)
 
 find_package(benchmark REQUIRED)
+find_package(ZLIB REQUIRED)  # the benches make pictures with it
 find_package(GTest REQUIRED)
 pkg_check_modules(HttpLib REQUIRED IMPORTED_TARGET cpp-httplib)
 
