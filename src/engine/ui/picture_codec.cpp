@@ -19,8 +19,8 @@ namespace Engine::PictureCodec {
 namespace {
 
 // A decoder is handed the file this much at a time, so that it reads no further than it needs, and a stop is seen
-// within one such piece.
-constexpr size_t kPieceBytes = 64 * 1024;
+// within one such piece: at zlib's utmost packing, some 8 MB of rows.
+constexpr size_t kPieceBytes = 8 * 1024;
 // libpng's largest chunk other than the pixels. Those the game does not read (texts, colour profiles) are skipped
 // unread, so this bounds only a palette and its transparency.
 constexpr size_t kPngChunkBytes = 1 << 20;
@@ -161,7 +161,7 @@ Pixels DecodePng(std::string_view bytes, const Limits& limits, bool headerOnly, 
   decoding.rows = reading.rows;
   decoding.declared = reading.declared;
   decoding.bytesRead = at;
-  if (!StopSet(stop)) reading.complaint.Say("A PNG picture");
+  if (!StopSet(stop) && !headerOnly) reading.complaint.Say("A PNG picture");  // a header is read again to decode
   if (!whole || StopSet(stop)) return {};
   return pixels;
 }
@@ -296,7 +296,7 @@ Pixels DecodeJpeg(std::string_view bytes, Int2 atLeast, const Limits& limits, bo
     }
   }
   decoding.bytesRead = reading.at;
-  if (!StopSet(stop)) reading.complaint.Say("A JPEG picture");
+  if (!StopSet(stop) && !headerOnly) reading.complaint.Say("A JPEG picture");
   if (!whole || StopSet(stop)) return {};
   return pixels;
 }
