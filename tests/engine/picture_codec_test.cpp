@@ -84,6 +84,17 @@ TEST(PicturesFromOutside, AJpegIsDecodedNearItsBox) {
   EXPECT_EQ(fitted.pixels[3], 255);
 }
 
+// Every pass of an interlaced PNG lands where it belongs, however few rows and columns the picture has.
+TEST(PicturesFromOutside, AnInterlacedPngIsDecodedWhole) {
+  for (const Int2& size : {Int2(1, 1), Int2(3, 5), Int2(37, 20), Int2(9, 1)}) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(size.x) * size.y * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : i * 7);
+    const PictureCodec::Pixels pixels = PictureCodec::Decode(InterlacedPng(size.x, size.y, rgba), size, kPopup);
+    EXPECT_EQ(Int2(pixels.width, pixels.height), size);
+    EXPECT_EQ(pixels.rgba, rgba) << size.x << " x " << size.y;
+  }
+}
+
 // Whatever follows a PNG's last row, however long, is not read: the work is bounded by the pixels.
 TEST(PicturesFromOutside, APngIsReadNoFurtherThanItsLastRow) {
   const std::string png = PngWithTrailingData({64, 64}, 8 << 20);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <jpeglib.h>
+#include <png.h>
 // clang-format on
 
 #include <array>
@@ -150,6 +151,27 @@ std::string PngWithTrailingData(Engine::Int2 size, size_t trailing) {
   std::string png = PngOf({{"IHDR", PngHeader(size, 0)}});
   for (size_t at = 0; at < stream.size(); at += 65536) png += PngOf({{"IDAT", stream.substr(at, 65536)}}).substr(8);
   return png + PngOf({{"IEND", ""}}).substr(8);
+}
+
+std::string InterlacedPng(int width, int height, const std::vector<uint8_t>& rgba) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::string out;
+  png_set_write_fn(
+      png, &out,
+      [](png_structp self, png_bytep bytes, size_t size) {
+        static_cast<std::string*>(png_get_io_ptr(self))->append(reinterpret_cast<const char*>(bytes), size);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < height; ++y) rows.push_back(const_cast<png_bytep>(rgba.data()) + static_cast<size_t>(y) * width * 4);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
 }
 
 std::string PngNaming(std::string_view name) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -25,6 +26,8 @@ std::string PngHeader(Engine::Int2 size, int colourType = 6);  // the data of IH
 std::string PngDeclaring(Engine::Int2 size);
 // A grey PNG whose zlib stream goes on for `trailing` bytes after its rows, unfinished.
 std::string PngWithTrailingData(Engine::Int2 size, size_t trailing);
+// Straight pixels as an interlaced PNG.
+std::string InterlacedPng(int width, int height, const std::vector<uint8_t>& rgba);
 // A small PNG with a colour profile and a text under that name.
 std::string PngNaming(std::string_view name);
 
