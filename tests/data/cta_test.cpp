@@ -4,6 +4,7 @@
 
 #include <future>
 #include <map>
+#include <set>
 
 #include "data/cta/cta_manager.h"
 #include "data_app.h"
@@ -13,12 +14,15 @@
 #include "engine/net/web.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/sprite.h"
+#include "support/forged_pictures.h"
 #include "support/loopback_server.h"
 
 namespace Uvro {
 namespace {
 
 using namespace std::chrono_literals;
+using Testing::JpegDeclaring;
+using Testing::PngDeclaring;
 
 struct CTATest : testing::Test {
   Testing::TestApp app;
@@ -128,25 +132,6 @@ TEST_F(CTATest, ANewerListIsCachedAndOnlyItsWebPicturesAreFetched) {
   EXPECT_EQ(Manager().GetCTAItems().size(), 6u);
 }
 
-// A header that declares that size, in front of the rest of a small picture: what is refused from its header is never
-// decoded, and what is not fails to decode.
-std::string PngDeclaring(Int2 size) {
-  std::string png = Graphics::EncodePng(Bitmap(4, 2));
-  for (int i = 0; i < 4; ++i) {
-    png[16 + i] = static_cast<char>(size.x >> (24 - 8 * i));
-    png[20 + i] = static_cast<char>(size.y >> (24 - 8 * i));
-  }
-  return png;
-}
-
-std::string JpegDeclaring(Int2 size) {
-  std::string jpeg = "\xff\xd8\xff\xe0";
-  jpeg += std::string("\0\x10JFIF\0\1\1\0\0\1\0\1\0\0", 16);
-  jpeg += std::string("\xff\xc0\0\x11\x08", 5);
-  for (const int side : {size.y, size.x}) jpeg += {static_cast<char>(side >> 8), static_cast<char>(side & 0xff)};
-  return jpeg + std::string(10, '\1') + "\xff\xd9";
-}
-
 TEST_F(CTATest, AHugePictureIsRefusedFromItsHeaderAndTheRestAreKeptAtThePopupsSize) {
   using M = TorrikCTAManager;
   const std::map<std::string, std::string> replies = {
@@ -254,6 +239,56 @@ TEST_F(CTATest, QuittingWhileAPictureIsDecodedLeavesNoPartOfIt) {
   if (kept) EXPECT_EQ(Sprite::DecodeToFit(*kept, {10000, 10000}).width, 788);
   EXPECT_FALSE(
       std::filesystem::exists(Files::TemporaryOf(app.DataFolder() / "CTA_Images" / "large.png", Files::Writers::One)));
+}
+
+// The folder holds the pictures of the list in force alone: taking a newer list removes those of the older one, and a
+// start what an older version left. Nothing is followed there: a link at the folder itself is removed and a folder of
+// its own made in its place, and a link in it is removed, never what it leads to.
+TEST_F(CTATest, TheFolderKeepsOnlyThePicturesOfTheListInForce) {
+  const auto answer = [] {
+    Web::Route("https://example.org/",
+               [](const WebRequest&) { return WebReply{.status = 200, .body = Graphics::EncodePng(Bitmap(4, 2))}; });
+  };
+  answer();
+  const auto folder = app.DataFolder() / "CTA_Images";
+  Testing::TempFolder outside;
+  Files::Replace(outside.Path() / "mine.png", "not the game's");
+  const auto kept = [&] {
+    std::set<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  };
+  const auto take = [&](int version, std::initializer_list<std::string> names) {
+    std::string list = fmt::format(R"({{"version": {}, "ctaItems": [)", version);
+    for (const std::string& name : names) list += fmt::format(R"({{"ctaSpriteURL": "https://example.org/{}"}},)", name);
+    list.back() = ']';
+    bool finished = false;
+    Manager().RefreshConfig(list + "}", [&] { finished = true; });
+    EXPECT_TRUE(WaitInRealTime(app, [&] { return finished && kept().size() == names.size(); }));
+    EXPECT_EQ(kept(), std::set<std::string>(names));
+  };
+  take(2, {"a.png", "b.png"});
+  take(3, {"b.png", "c.png"});
+
+  Files::Replace(folder / "old.png", Graphics::EncodePng(Bitmap(4, 2)));
+  std::filesystem::create_directory(folder / "older");
+  std::filesystem::create_directory_symlink(outside.Path(), folder / "older" / "link");
+  std::filesystem::create_symlink(outside.Path() / "mine.png", folder / "linked.png");
+  app.Relaunch();
+  LoadManager();
+  answer();
+  EXPECT_EQ(kept(), (std::set<std::string>{"b.png", "c.png"}));
+  EXPECT_TRUE(std::filesystem::exists(outside.Path() / "mine.png"));
+
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory_symlink(outside.Path(), folder);
+  take(4, {"d.png"});
+  EXPECT_FALSE(std::filesystem::is_symlink(folder));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.Path()), {}), 1) << "only what was there";
+  EXPECT_TRUE(std::filesystem::exists(outside.Path() / "mine.png"));
 }
 
 TEST_F(CTATest, ALongListOfUnusablePicturesLogsAFewLinesAndHowManyMore) {

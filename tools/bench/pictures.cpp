@@ -1,11 +1,22 @@
 // Pictures of the call-to-action popup that come from outside: the main thread's time in the longest frame while one
-// is downloaded and kept, and while the popup first shows it, of a picture of 2048 and of 8192 pixels a side; and how
-// long quitting takes while a picture is being decoded, and while a picture's host says nothing.
+// is downloaded and kept, and while the popup first shows it, of a picture of 2048 and of 8192 pixels a side; how
+// long quitting takes while a picture is being decoded, and while a picture's host says nothing; and what hostile
+// pictures cost: the peak memory of a JPEG whose frame header hides behind a fill byte, the time to keep a PNG whose
+// zlib stream runs on after its rows, and the folder's size after two lists of different pictures.
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
+// clang-format off: libjpeg's header needs the standard ones before it.
+#include <cstdio>
+#include <jpeglib.h>
+// clang-format on
+
+#include <atomic>
 #include <filesystem>
 
 #include "app/command_line.h"
@@ -174,8 +185,170 @@ void QuitWhileAPictureHostIsSilent(benchmark::State& state) {
   close(listener);
 }
 
+std::string BigEndian(uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+          static_cast<char>(value)};
+}
+
+std::string Chunk(std::string_view type, std::string_view data) {
+  const std::string typed = std::string(type) + std::string(data);
+  const auto crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size()));
+  return BigEndian(static_cast<uint32_t>(data.size())) + typed + BigEndian(crc);
+}
+
+// A grey PNG of that size whose zlib stream goes on with `zeros` bytes after its rows, and never ends.
+std::string PngWithTrailingZeros(int side, size_t zeros) {
+  z_stream stream{};
+  deflateInit(&stream, 9);
+  std::string compressed, raw;
+  for (int y = 0; y < side; ++y) raw += '\0' + std::string(static_cast<size_t>(side), static_cast<char>(y));
+  const auto feed = [&](const std::string& in, int flush) {
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    stream.avail_in = static_cast<uInt>(in.size());
+    do {
+      char out[1 << 16];
+      stream.next_out = reinterpret_cast<Bytef*>(out);
+      stream.avail_out = sizeof out;
+      deflate(&stream, flush);
+      compressed.append(out, sizeof out - stream.avail_out);
+    } while (stream.avail_out == 0);
+  };
+  feed(raw, Z_NO_FLUSH);
+  const std::string block(1 << 20, '\0');
+  for (size_t fed = 0; fed < zeros; fed += block.size()) feed(block, Z_NO_FLUSH);
+  feed({}, Z_SYNC_FLUSH);  // flushed, but not finished
+  deflateEnd(&stream);
+  std::string png = "\x89PNG\r\n\x1a\n" + Chunk("IHDR", BigEndian(side) + BigEndian(side) + std::string("\x08\0\0\0\0", 5));
+  for (size_t at = 0; at < compressed.size(); at += 1 << 16)
+    png += Chunk("IDAT", std::string_view(compressed).substr(at, 1 << 16));
+  return png + Chunk("IEND", "");
+}
+
+// A 16 x 16 JPEG whose frame header says `side` a side, after a fill byte, and a comment where a reader that takes the
+// fill byte for a segment lands, holding a frame header of 512 a side.
+std::string JpegHidingItsSize(int side) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long length = 0;
+  jpeg_mem_dest(&info, &out, &length);
+  info.image_width = info.image_height = 16;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(16 * 3, 128);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string honest(reinterpret_cast<const char*>(out), length);
+  jpeg_destroy_compress(&info);
+  free(out);
+  size_t frame = 2;
+  while (static_cast<unsigned char>(honest[frame + 1]) != 0xc0)
+    frame += 2 + (static_cast<unsigned char>(honest[frame + 2]) << 8 | static_cast<unsigned char>(honest[frame + 3]));
+  const size_t frameLength =
+      2 + (static_cast<unsigned char>(honest[frame + 2]) << 8 | static_cast<unsigned char>(honest[frame + 3]));
+  const auto sized = [&](int size) {
+    std::string header = honest.substr(frame, frameLength);
+    header.replace(5, 4, {static_cast<char>(size >> 8), static_cast<char>(size), static_cast<char>(size >> 8),
+                          static_cast<char>(size)});
+    return header;
+  };
+  std::string jpeg = "\xff\xd8\xff" + sized(side);
+  const size_t lands = 4 + (static_cast<unsigned char>(jpeg[4]) << 8 | static_cast<unsigned char>(jpeg[5]));
+  std::string comment = std::string(lands - jpeg.size() - 4, 'c') + sized(512) + std::string(16, 'c');
+  jpeg += "\xff\xfe" + std::string{static_cast<char>((comment.size() + 2) >> 8), static_cast<char>(comment.size() + 2)};
+  std::string rest = honest.substr(2);
+  rest.erase(frame - 2, frameLength);
+  return jpeg + comment + rest;
+}
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+uintmax_t FolderBytes(const std::filesystem::path& folder) {
+  uintmax_t bytes = 0;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) bytes += entry.file_size(ignored);
+  return bytes;
+}
+
+// Until the list's pictures are kept or have failed: the batch's last line is said.
+double KeepPictures(Game& game, const std::string& list, const std::function<bool()>& done, double seconds = 120) {
+  const auto start = Steady::now();
+  Uvro::TorrikCTAManager::Instance->RefreshConfig(list, {});
+  game.player.WaitFor(done, seconds);
+  return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+}
+
+// Run each in a process of its own (--benchmark_filter) for a peak of its own.
+void HostileJpeg(benchmark::State& state) {
+  const std::string jpeg = JpegHidingItsSize(16384);
+  for (auto _ : state) {
+    Game game;
+    Web::Route("https://pictures.example/", [&](const WebRequest&) { return WebReply{.status = 200, .body = jpeg}; });
+    const double before = PeakMegabytes();
+    const std::string list = fmt::format(
+        R"({{"version": 1, "ctaItems": [{{"ctaSpriteURL": "https://pictures.example/p.jpg"}}]}})");
+    // Until it is kept, or refused or failed, as the batch's last line says.
+    std::atomic<bool> said = false;
+    const auto listening = Log::Listen([&](const LogLine& line) {
+      if (line.text.find("Call-to-action pictures") != std::string::npos) said = true;
+    });
+    state.counters["kept_after_ms"] = KeepPictures(game, list, [&] {
+      return said || std::filesystem::exists(game.Kept().parent_path() / "p.jpg");
+    });
+    state.counters["peak_mb_before"] = before;
+    state.counters["peak_mb"] = PeakMegabytes();
+    state.counters["kept"] = std::filesystem::exists(game.Kept().parent_path() / "p.jpg");
+  }
+}
+
+void PngRunningOn(benchmark::State& state) {
+  const std::string png = PngWithTrailingZeros(512, static_cast<size_t>(state.range(0)) << 20);
+  for (auto _ : state) {
+    Game game;
+    Web::Route("https://pictures.example/", [&](const WebRequest&) { return WebReply{.status = 200, .body = png}; });
+    state.counters["file_mb"] = static_cast<double>(png.size()) / (1 << 20);
+    state.counters["kept_after_ms"] =
+        KeepPictures(game, kList, [&] { return std::filesystem::exists(game.Kept()); });
+  }
+}
+
+void TwoLists(benchmark::State& state) {
+  const int pictures = static_cast<int>(state.range(0));
+  const std::string png = StripedPng(1024, 768);
+  for (auto _ : state) {
+    Game game;
+    Web::Route("https://pictures.example/", [&](const WebRequest&) { return WebReply{.status = 200, .body = png}; });
+    const auto folder = game.Kept().parent_path();
+    for (const int list : {1, 2}) {
+      std::string text = fmt::format(R"({{"version": {}, "ctaItems": [)", list);
+      for (int i = 0; i < pictures; ++i)
+        text += fmt::format(R"({}{{"ctaSpriteURL": "https://pictures.example/{}-{}.png"}})", i ? "," : "", list, i);
+      KeepPictures(game, text + "]}", [&] {
+        return std::filesystem::exists(folder / fmt::format("{}-{}.png", list, pictures - 1)) &&
+               std::filesystem::exists(folder / fmt::format("{}-0.png", list));
+      });
+      game.player.Wait(1);
+      state.counters[fmt::format("folder_mb_after_list_{}", list)] = static_cast<double>(FolderBytes(folder)) / 1e6;
+    }
+  }
+}
+
 BENCHMARK(CallToActionPicture)->Arg(2048)->Arg(8192)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(QuitWhileAPictureIsDecoded)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(QuitWhileAPictureHostIsSilent)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(HostileJpeg)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(PngRunningOn)->Arg(1024)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(TwoLists)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -7,18 +7,16 @@
 #include <cinttypes>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <unordered_set>
 
-#include "engine/core/cloud_text.h"
 #include "data/constants.h"
 #include "engine/core/ascii.h"
+#include "engine/core/cloud_text.h"
 #include "engine/core/dates.h"
-#include "engine/core/workers.h"
 #include "engine/net/web.h"
-#include "engine/render/graphics.h"
 #include "engine/storage/files.h"
 #include "engine/storage/preferences.h"
-#include "engine/ui/sprite.h"
 
 namespace Uvro {
 namespace {
@@ -73,23 +71,6 @@ bool IsWebAddress(std::string_view address) {
 // A list from outside may be long, so only its first few pictures have lines of their own in the log.
 constexpr int kPicturesWithLines = 5;
 
-bool BeyondLimits(Int2 size) {
-  return std::max(size.x, size.y) > TorrikCTAManager::kMaxPictureSide ||
-         int64_t{size.x} * size.y > TorrikCTAManager::kMaxPicturePixels;
-}
-
-// Off the main thread: the picture decoded, fitted to the popup's box and written as PNG. Empty, or why it was not.
-std::string KeepFitted(const std::string& bytes, const std::filesystem::path& file, const std::stop_token& stop) {
-  const Bitmap fitted = Sprite::DecodeToFit(bytes, TorrikCTAManager::kPictureBox, stop);
-  if (fitted.pixels.empty()) return stop.stop_requested() ? "the game closed first" : "the reply is not a picture";
-  try {
-    Files::Replace(file, Graphics::EncodePng(fitted));
-  } catch (const std::runtime_error& error) {
-    return error.what();
-  }
-  return {};
-}
-
 }  // namespace
 
 // What one list's pictures came to, said once they have all come or failed.
@@ -132,10 +113,10 @@ struct TorrikCTAManager::Batch {
 
 namespace {
 
-// Counts down while it lives, so that a routine that ends in any way, or is stopped, is counted.
+// Counts up while it lives, so that a routine that ends in any way, or is stopped, is counted.
 struct Holding {
   int& count;
-  explicit Holding(int& held, int start = 0) : count(held) { count += start; }
+  explicit Holding(int& held) : count(held) { ++count; }
   Holding(const Holding&) = delete;
   ~Holding() { --count; }
 };
@@ -201,7 +182,12 @@ void TorrikCTAManager::Describe(Fields& f) {
   f("_downloadingBlocker", _downloadingBlocker);
 }
 
-void TorrikCTAManager::OnStarted() { ShowBlocker(false); }
+// What an older version kept of older lists goes: the folder holds the pictures of the cached list alone.
+void TorrikCTAManager::OnStarted() {
+  ShowBlocker(false);
+  const auto cached = CachedList();
+  KeepOnlyPicturesOf(cached ? cached->ctaItems : std::vector<CTAItem>());
+}
 
 void TorrikCTAManager::ShowBlocker(bool shown) {
   if (_downloadingBlocker) _downloadingBlocker->SetActive(shown);
@@ -247,6 +233,7 @@ void TorrikCTAManager::RefreshConfig(const std::string& pSerializedString, Actio
   Preferences::SetString(kCachedListKey, cloud->ToJson());
   Preferences::SetString(kCachedTextKey, fmt::format("{:x} {}", fingerprint, cloud->version));
   _ctaItems = std::move(cloud->ctaItems);
+  KeepOnlyPicturesOf(_ctaItems);
   DownloadImages(_ctaItems, std::move(pOnRefreshFinished));
 }
 
@@ -268,7 +255,6 @@ Routine TorrikCTAManager::DownloadAll(std::vector<CTAItem> items, Action onFinis
     const auto file = GetDownloadedSpriteFilePath(GetSpriteFilename(item.ctaSpriteURL));
     const bool web = !file.empty() && IsWebAddress(item.ctaSpriteURL);
     if (!(web ? files.insert(file.string()) : others.insert(item.ctaSpriteURL)).second) continue;
-    ++batch->left;
     StartRoutine(Download(item.ctaSpriteURL, batch));
   }
   if (batch->left > 0) {
@@ -281,6 +267,7 @@ Routine TorrikCTAManager::DownloadAll(std::vector<CTAItem> items, Action onFinis
   if (onFinished) onFinished();
   co_await Until([batch] { return batch->left == 0; });
   batch->Report();
+  KeepOnlyPicturesOf(_ctaItems);  // what came of a list that a newer one has replaced meanwhile
 }
 
 Routine TorrikCTAManager::Download(std::string address, std::shared_ptr<Batch> batch) {
@@ -294,42 +281,15 @@ Routine TorrikCTAManager::Download(std::string address, std::shared_ptr<Batch> b
     batch->Note(LogLevel::Info, "Using already downloaded image at: " + file.string());
     co_return;
   }
-  // A picture holds its place until it is kept, so that no more than a few replies wait for the worker.
-  co_await Until([this] { return _fetching < kFetchesAtOnce; });
-  const Holding fetching(_fetching, 1);
-  WebRequest request = WebRequest::Get(address);
-  request.timeoutSeconds = kFetchSeconds;
-  WebReply reply = co_await Web::Fetch(std::move(request));
-  const Int2 size = reply.Succeeded() ? Sprite::DeclaredSize(reply.body) : Int2(0);
-  if (!reply.Succeeded() || std::min(size.x, size.y) < 1) {
-    batch->Failed(reply.Succeeded() ? "the reply is not a picture" : reply.Error());
-    co_return;
-  }
-  if (BeyondLimits(size)) {
-    ++batch->refused;
-    co_return;
-  }
-  std::string failure = co_await Workers::Run<std::string>(
-      [bytes = std::move(reply.body), file](const std::stop_token& stop) { return KeepFitted(bytes, file, stop); });
-  if (!failure.empty()) batch->Failed(std::move(failure));
+  const OutsidePictures::Result result = co_await _pictures.Keep(address, file.filename().string());
+  if (result.outcome == OutsidePictures::Outcome::Refused) ++batch->refused;
+  if (result.outcome == OutsidePictures::Outcome::Failed) batch->Failed(result.why);
 }
 
 void TorrikCTAManager::KeepAtPopupSize(const std::filesystem::path& pFile) { StartRoutine(Shrink(pFile)); }
 
 Routine TorrikCTAManager::Shrink(std::filesystem::path file) {
-  const std::string failure = co_await Workers::Run<std::string>([file](const std::stop_token& stop) -> std::string {
-    try {
-      const std::string bytes = Files::Read(file, kMaxReplyBytes).value_or("");
-      const Int2 size = Sprite::DeclaredSize(bytes);
-      if (glm::all(glm::lessThanEqual(size, kPictureBox)) && std::min(size.x, size.y) >= 1) return {};
-      if (std::min(size.x, size.y) >= 1 && !BeyondLimits(size)) return KeepFitted(bytes, file, stop);
-      std::error_code ignored;
-      std::filesystem::remove(file, ignored);
-      return "it is removed: it is no picture, or one beyond the limits";
-    } catch (const FileError& error) {
-      return error.what();
-    }
-  });
+  const std::string failure = co_await _pictures.Refit(file);
   if (!failure.empty()) Log::Warning("A kept call-to-action picture is not shrunk: {}: {}", file.string(), failure);
 }
 
@@ -353,11 +313,30 @@ std::string TorrikCTAManager::GetSpriteFilename(const std::string& pURL) {
   }
 }
 
+OutsidePictures::Settings TorrikCTAManager::PictureSettings() {
+  return {.folder = "CTA_Images",
+          .box = kPictureBox,
+          .limits = {.maxSide = kMaxPictureSide, .maxPixels = kMaxPicturePixels},
+          .fetchesAtOnce = kFetchesAtOnce,
+          .fetchSeconds = kFetchSeconds};
+}
+
 std::filesystem::path TorrikCTAManager::GetDownloadedSpriteFilePath(const std::string& pFileName) {
-  const auto forbidden = [](unsigned char c) { return c == '/' || c == '\\' || c < ' '; };
-  if (pFileName.empty() || pFileName == "." || pFileName == ".." || std::ranges::any_of(pFileName, forbidden))
-    return {};
-  return App::DataFolder() / "CTA_Images" / pFileName;
+  return OutsidePictures(PictureSettings()).FileFor(pFileName);
+}
+
+std::optional<std::string> TorrikCTAManager::ReadDownloadedSprite(const std::filesystem::path& pFile) {
+  return OutsidePictures::ReadKept(pFile);
+}
+
+void TorrikCTAManager::KeepOnlyPicturesOf(const std::vector<CTAItem>& items) {
+  std::set<std::string> names;
+  for (const CTAItem& item : items) {
+    if (const auto file = GetDownloadedSpriteFilePath(GetSpriteFilename(item.ctaSpriteURL)); !file.empty()) {
+      names.insert(file.filename().string());
+    }
+  }
+  _pictures.KeepOnly(names);
 }
 
 void TorrikCTAManager::AddRatingsReviewCTADelay(bool pLongDelay) {

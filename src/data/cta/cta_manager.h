@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/cta/cta_config.h"
+#include "engine/net/outside_pictures.h"
 #include "shell/common/singleton.h"
 
 namespace Uvro {
@@ -37,7 +38,7 @@ class TorrikCTAManager : public SingletonPattern<TorrikCTAManager> {
   static constexpr Int2 kPictureBox{788, 591};
   // Far beyond that box, and beyond a phone's photo: a larger picture is refused from its header, before it is decoded.
   static constexpr int kMaxPictureSide = 4096;
-  static constexpr int64_t kMaxPicturePixels = int64_t{4096} * 3072;
+  static constexpr int64_t kMaxPicturePixels = int64_t{kMaxPictureSide} * 3072;
   // A few pictures come at a time, each within a short time, and the blocker covers the map for no longer than this
   // in all, however slowly the hosts answer; those still on their way then come in the background, for a later popup.
   static constexpr int kFetchesAtOnce = 3;
@@ -51,7 +52,8 @@ class TorrikCTAManager : public SingletonPattern<TorrikCTAManager> {
   const std::vector<CTAItem>& GetCTAItems() const { return _ctaItems; }  // empty until a refresh
 
   // The missing ones, as PNG at the size of the popup's picture. It finishes once they have come, or once the blocker
-  // has had its time, and the rest go on coming; they are decoded off the main thread.
+  // has had its time, and the rest go on coming; they are decoded off the main thread. The folder keeps only the
+  // pictures of the list in force: those of an older list go once a newer one is taken, and at start.
   void DownloadImages(std::vector<CTAItem> pCTAItems, Action pOnDownloadFinished);
   // A kept picture larger than the popup's, as an older version kept them, is shrunk in the background for the next
   // popup; one beyond the limits is removed.
@@ -59,6 +61,8 @@ class TorrikCTAManager : public SingletonPattern<TorrikCTAManager> {
   static std::string GetSpriteFilename(const std::string& pURL);  // empty when it has none
   // Empty for anything but a plain file name.
   static std::filesystem::path GetDownloadedSpriteFilePath(const std::string& pFileName);
+  // The bytes of a kept picture; none for what is missing or is not a plain file of a kept picture's size.
+  static std::optional<std::string> ReadDownloadedSprite(const std::filesystem::path& pFile);
 
   bool ShouldShowRatingsReviewCTA();               // the first ask arms it for two days later
   void AddRatingsReviewCTADelay(bool pLongDelay);  // 90 days, or 2
@@ -72,6 +76,8 @@ class TorrikCTAManager : public SingletonPattern<TorrikCTAManager> {
   Routine Download(std::string address, std::shared_ptr<Batch> batch);
   Routine Shrink(std::filesystem::path file);
   void ShowBlocker(bool shown);
+  void KeepOnlyPicturesOf(const std::vector<CTAItem>& items);
+  static OutsidePictures::Settings PictureSettings();
 
   // What the last text read from the cloud said, so that the same text at the next entry to the map is not read again.
   struct ReadBefore {
@@ -86,7 +92,7 @@ class TorrikCTAManager : public SingletonPattern<TorrikCTAManager> {
   Ref<SceneObject> _downloadingBlocker;  // may be absent
   std::vector<CTAItem> _ctaItems;
   std::optional<ReadBefore> _lastRead;
-  int _fetching = 0;  // pictures on their way, of all the lists
+  OutsidePictures _pictures{PictureSettings()};
   int _blocking = 0;  // lists whose blocker is up
 };
 

@@ -6,10 +6,10 @@
 #include <charconv>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/ui/picture_codec.h"
 
 namespace Engine {
 namespace {
@@ -18,77 +18,17 @@ using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 constexpr int kLongestSide = 8192;
 
-// SDL keeps an error text for each thread that meets an error, and frees it only when asked on that thread: a thread
-// other than the main one that decodes frees it as it ends.
-const std::thread::id kMainThread = std::this_thread::get_id();
-
-void FreeThreadStateAtThreadEnd() {
-  struct Freeing {
-    ~Freeing() { SDL_TLSCleanup(); }
-  };
-  if (std::this_thread::get_id() != kMainThread) {
-    thread_local const Freeing freeing;
-  }
-}
-
 SDL_RWops* Open(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
-
-// The bytes as a stream that ends once `stop` is set, so that a decoder, which reads as it goes, gives up within a few
-// rows rather than at the end of a large picture.
-struct StoppableReading {
-  const std::string& bytes;
-  std::stop_token stop;
-  size_t at = 0;
-
-  static StoppableReading& Of(SDL_RWops* stream) {
-    return *static_cast<StoppableReading*>(stream->hidden.unknown.data1);
-  }
-};
-
-SDL_RWops* Open(const std::string& bytes, const std::stop_token& stop) {
-  if (!stop.stop_possible()) return Open(bytes);
-  SDL_RWops* stream = SDL_AllocRW();
-  if (!stream) return nullptr;
-  stream->type = SDL_RWOPS_UNKNOWN;
-  stream->hidden.unknown.data1 = new StoppableReading{bytes, stop};
-  stream->size = [](SDL_RWops* self) -> Sint64 { return static_cast<Sint64>(StoppableReading::Of(self).bytes.size()); };
-  stream->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
-    StoppableReading& reading = StoppableReading::Of(self);
-    const auto size = static_cast<Sint64>(reading.bytes.size());
-    const Sint64 from = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(reading.at) : size;
-    reading.at = static_cast<size_t>(std::clamp<Sint64>(from + offset, 0, size));
-    return static_cast<Sint64>(reading.at);
-  };
-  stream->read = [](SDL_RWops* self, void* into, size_t size, size_t count) -> size_t {
-    StoppableReading& reading = StoppableReading::Of(self);
-    if (size == 0) return 0;
-    if (reading.stop.stop_requested()) {
-      std::memset(into, 0, size * count);  // some decoders read what they asked for, whatever they were given
-      return 0;
-    }
-    const size_t whole = std::min(count, (reading.bytes.size() - reading.at) / size);
-    std::memcpy(into, reading.bytes.data() + reading.at, whole * size);
-    reading.at += whole * size;
-    return whole;
-  };
-  stream->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
-  stream->close = [](SDL_RWops* self) {
-    delete &StoppableReading::Of(self);
-    SDL_FreeRW(self);
-    return 0;
-  };
-  return stream;
-}
 
 // The decoder's pixels, in our byte order; none when they cannot be decoded. One that the decoder gives in that order
 // (an SVG one always) is not converted first: at the size of a backdrop, that copy is several megabytes at the moment
 // when memory is highest.
-Surface DecodeSurface(const std::string& bytes, const char* type = nullptr, const std::stop_token& stop = {}) {
+// Of the content: pictures from outside go through their own decoders (see picture_codec.h).
+Surface DecodeSurface(const std::string& bytes, const char* type = nullptr) {
   // The decoders' libraries are loaded once, before a second thread can ask for them.
   static std::once_flag loaded;
   std::call_once(loaded, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
-  FreeThreadStateAtThreadEnd();
-  Surface surface(IMG_LoadTyped_RW(Open(bytes, stop), 1, type), SDL_FreeSurface);
+  Surface surface(IMG_LoadTyped_RW(Open(bytes), 1, type), SDL_FreeSurface);
   if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
     surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
   }
@@ -151,13 +91,25 @@ Bitmap MeanOfCovered(Int2 source, const RowOf& rowOf, Int2 size, const std::stop
   return result;
 }
 
-// The decoder's pixels shrunk to that size, premultiplied. The size is no larger than the surface's on either side.
-Bitmap ShrunkPremultiplied(const SDL_Surface& surface, Int2 size, const std::stop_token& stop) {
-  const auto rowOf = [&surface](int row) {
-    return static_cast<const uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(row) * surface.pitch;
-  };
-  return MeanOfCovered<true>(Int2(surface.w, surface.h), rowOf, size, stop);
+// A picture from outside decoded and shrunk to that size, premultiplied. The size is no larger than the decoder's on
+// either side.
+Bitmap ShrunkPremultiplied(const PictureCodec::Pixels& pixels, Int2 size, const std::stop_token& stop = {}) {
+  if (size == Int2(pixels.width, pixels.height)) {
+    Bitmap bitmap(pixels.width, pixels.height);
+    for (size_t i = 0; i < bitmap.pixels.size(); i += 4) {
+      const uint8_t* from = &pixels.rgba[i];
+      for (int c = 0; c < 3; ++c) bitmap.pixels[i + c] = static_cast<uint8_t>((from[c] * from[3] + 127) / 255);
+      bitmap.pixels[i + 3] = from[3];
+    }
+    return bitmap;
+  }
+  return MeanOfCovered<true>(Int2(pixels.width, pixels.height), [&pixels](int row) { return pixels.Row(row); }, size,
+                             stop);
 }
+
+Int2 SizeInHeader(std::string_view bytes) { return PictureCodec::SizeOf(bytes); }
+
+constexpr PictureCodec::Limits kAnyTaken{.maxSide = kLongestSide, .maxPixels = int64_t{kLongestSide} * kLongestSide};
 
 Bitmap Resample(const Bitmap& source, Int2 size) {
   const auto rowOf = [&source](int row) { return &source.pixels[static_cast<size_t>(row) * source.width * 4]; };
@@ -179,23 +131,6 @@ std::vector<float> NumbersOf(std::string_view tag, std::string_view attribute) {
     break;
   }
   return numbers;
-}
-
-// The size that a PNG or JPEG file declares, so that a huge one is refused before it is decoded.
-Int2 SizeInHeader(std::string_view bytes) {
-  const auto number = [&](size_t at, size_t length) {
-    int64_t value = 0;
-    for (size_t i = at; i < at + length && i < bytes.size(); ++i) value = value * 256 + static_cast<uint8_t>(bytes[i]);
-    return static_cast<int>(std::min<int64_t>(value, 1 << 30));
-  };
-  if (bytes.starts_with("\x89PNG")) return {number(16, 4), number(20, 4)};
-  if (!bytes.starts_with("\xff\xd8")) return {};
-  for (size_t at = 2; at + 9 < bytes.size() && number(at, 1) == 0xff;
-       at += 2 + static_cast<size_t>(number(at + 2, 2))) {
-    const int marker = number(at + 1, 1);
-    if (marker >= 0xc0 && marker <= 0xc2) return {number(at + 7, 2), number(at + 5, 2)};
-  }
-  return {};
 }
 
 size_t Fingerprint(std::string_view bytes) { return std::hash<std::string_view>()(bytes) ^ bytes.size(); }
@@ -261,22 +196,21 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& path) {
 
 Int2 Sprite::DeclaredSize(std::string_view bytes) { return SizeInHeader(bytes); }
 
-Bitmap Sprite::DecodeToFit(const std::string& bytes, Int2 box, const std::stop_token& stop) {
+Bitmap Sprite::DecodeToFit(const std::string& bytes, Int2 box, const std::stop_token& stop,
+                           const PictureCodec::Limits& limits, PictureCodec::Decoding* decoding) {
   const Int2 declared = SizeInHeader(bytes);
-  if (std::min(declared.x, declared.y) < 1 || std::min(box.x, box.y) < 1 || stop.stop_requested()) return {};
-  const Surface surface = DecodeSurface(bytes, nullptr, stop);
-  if (!surface || Int2(surface->w, surface->h) != declared || stop.stop_requested()) return {};
-  const Vec2 whole(surface->w, surface->h), scale = Vec2(box) / whole;
-  const Int2 size =
-      glm::clamp(Int2(glm::round(whole * std::min({scale.x, scale.y, 1.0f}))), Int2(1), Int2(surface->w, surface->h));
-  if (size == Int2(surface->w, surface->h)) return Premultiplied(*surface, 0, surface->h);
-  return ShrunkPremultiplied(*surface, size, stop);
+  if (decoding) *decoding = {.declared = declared};
+  if (!limits.Allow(declared) || std::min(box.x, box.y) < 1 || stop.stop_requested()) return {};
+  const Vec2 whole(declared), scale = Vec2(box) / whole;
+  const Int2 fit = glm::clamp(Int2(glm::round(whole * std::min({scale.x, scale.y, 1.0f}))), Int2(1), declared);
+  const PictureCodec::Pixels pixels = PictureCodec::Decode(bytes, fit, limits, stop, decoding);
+  if (pixels.rgba.empty() || stop.stop_requested()) return {};
+  return ShrunkPremultiplied(pixels, glm::min(fit, Int2(pixels.width, pixels.height)), stop);
 }
 
 std::shared_ptr<Sprite> Sprite::FromBytes(std::string bytes) {
   const Int2 size = SizeInHeader(bytes);
-  if (std::min(size.x, size.y) < 1 || std::max(size.x, size.y) > kLongestSide) return nullptr;
-  if (Decode(bytes).pixels.empty()) return nullptr;
+  if (!kAnyTaken.Allow(size) || PictureCodec::Decode(bytes, Int2(1), kAnyTaken).rgba.empty()) return nullptr;
   auto sprite = std::make_shared<Sprite>();
   sprite->size_ = size;
   sprite->bytes_ = std::move(bytes);
@@ -338,7 +272,8 @@ Bitmap Sprite::Rasterise(Int2 box) const {
   const auto bytes = Bytes();
   if (!bytes) return Bitmap(size.x, size.y);
   ++decodes_;
-  Bitmap whole = Decode(*bytes);
+  // One from outside through its own decoder, one of the content through the content's.
+  Bitmap whole = path_.empty() ? ShrunkPremultiplied(PictureCodec::Decode(*bytes, size, kAnyTaken), size) : Decode(*bytes);
   if (whole.pixels.empty()) return Bitmap(size.x, size.y);
   return size == Int2(whole.width, whole.height) ? whole : Resample(whole, size);
 }

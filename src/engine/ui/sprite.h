@@ -14,6 +14,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/render/texture.h"
+#include "engine/ui/picture_codec.h"
 
 namespace Engine {
 
@@ -22,12 +23,14 @@ class Sprite : public Asset {
   static std::shared_ptr<Sprite> LoadFile(const std::string& path);  // SVG, PNG or JPEG: use Assets::Load<Sprite>
   static std::shared_ptr<Sprite> FromBytes(std::string bytes);  // PNG or JPEG from outside; null when it is neither
   static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, bool opaque = false);
-  // The width and height that a PNG or JPEG file declares, read without decoding it; zero when it declares none.
+  // The width and height that a PNG or JPEG file declares to its decoder, read without decoding a row; zero when it
+  // declares none.
   static Int2 DeclaredSize(std::string_view bytes);
   // A PNG or JPEG file from outside decoded, and shrunk to fit the box with its own proportions (never enlarged).
-  // Empty when it cannot be decoded, or once `stop` is set. Any thread may call it. Beside the result it holds only
-  // the decoder's pixels, and those twice for a moment when they come in another byte order.
-  static Bitmap DecodeToFit(const std::string& bytes, Int2 box, const std::stop_token& stop = {});
+  // Empty when it cannot be decoded, is beyond the limits, or once `stop` is set. Any thread may call it. Beside the
+  // result it holds only the decoder's pixels: those of a JPEG at the smallest of its scales that still covers the box.
+  static Bitmap DecodeToFit(const std::string& bytes, Int2 box, const std::stop_token& stop = {},
+                            const PictureCodec::Limits& limits = {}, PictureCodec::Decoding* decoding = nullptr);
 
   Vec2 Size() const { return size_; }
   // As large as fits the box, with its own proportions. Empty for a sprite that was made from a texture.

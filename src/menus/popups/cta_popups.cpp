@@ -8,7 +8,6 @@
 #include "engine/core/settings.h"
 #include "engine/core/utf8.h"
 #include "engine/net/identity.h"
-#include "engine/net/message.h"
 #include "engine/storage/files.h"
 
 namespace Uvro {
@@ -87,7 +86,7 @@ void CTAPopupState::SetCTAImage(Image& image, const CTAItem& item) {
       TorrikCTAManager::GetDownloadedSpriteFilePath(TorrikCTAManager::GetSpriteFilename(item.ctaSpriteURL));
   if (file.empty()) return;
   try {
-    std::string bytes = Files::Read(file, kMaxReplyBytes).value_or("");
+    std::string bytes = TorrikCTAManager::ReadDownloadedSprite(file).value_or("");
     if (glm::any(glm::greaterThan(Sprite::DeclaredSize(bytes), TorrikCTAManager::kPictureBox))) {
       TorrikCTAManager::Instance->KeepAtPopupSize(file);
     } else if (auto sprite = Sprite::FromBytes(std::move(bytes))) {
