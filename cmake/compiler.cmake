@@ -18,6 +18,17 @@ if(PELLOWIN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Races between threads. It cannot be built with the address sanitizer, and what it reports inside libraries that it
+# did not build is left out by tests/tsan.supp.
+if(PELLOWIN_SANITIZE_THREADS)
+  if(PELLOWIN_SANITIZE)
+    message(FATAL_ERROR "PELLOWIN_SANITIZE and PELLOWIN_SANITIZE_THREADS cannot be built together.")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(PELLOWIN_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <future>
 #include <thread>
 
@@ -143,6 +144,70 @@ TEST(Workers, AnswerOnTheMainThreadAndAreLetGoAtQuit) {
   app.reset();
   EXPECT_TRUE(stopped);
   EXPECT_FALSE(ranAfter);
+}
+
+Routine Awaiting(std::function<int(const std::stop_token&)> work) { co_await Workers::Run<int>(std::move(work)); }
+
+// A routine stopped before quit takes its work with it: what has not begun is dropped, and what is under way is asked
+// to stop. A job posted by itself that throws ends in the log, and the worker goes on.
+TEST(Workers, GiveUpTheWorkOfAStoppedRoutineAndLogWhatAJobThrows) {
+  TestApp app;
+  app.log.ExpectError("it broke");
+  auto& actor = Make<Actor>();
+  std::promise<void> begun;
+  std::atomic<bool> stopped = false, droppedRan = false, nextRan = false;
+  const RoutineHandle underWay = actor.StartRoutine(Awaiting([&](const std::stop_token& stop) {
+    begun.set_value();
+    for (int waited = 0; !stop.stop_requested() && waited < 5'000; ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stopped = stop.stop_requested();
+    return 0;
+  }));
+  const RoutineHandle waiting =
+      actor.StartRoutine(Awaiting([&](const std::stop_token&) { return droppedRan = true, 0; }));
+  Workers::Post([](const std::stop_token&) { throw std::runtime_error("it broke"); });
+  Workers::Post([&](const std::stop_token&) { nextRan = true; });
+  begun.get_future().wait();
+  waiting.Stop();
+  underWay.Stop();
+  ASSERT_TRUE(WaitInRealTime(app, [&] { return nextRan.load(); }));
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(droppedRan);
+  EXPECT_EQ(app.log.Count("it broke"), 1);
+}
+
+// A quit that comes as the worker ends its work, just before it waits for more, is not missed. Each quit is watched
+// from a second thread: one that has not ended in five seconds never will, and ends the test program with a failure.
+TEST(Workers, AQuitAsTheWorkEndsIsNeverMissed) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kQuits = 5'000;
+  std::atomic<Clock::rep> quitBegan = 0;
+  std::atomic<int> quits = 0;
+  std::jthread watch([&](const std::stop_token& stop) {
+    while (!stop.stop_requested()) {
+      const Clock::rep began = quitBegan;
+      if (began != 0 && Clock::now() - Clock::time_point(Clock::duration(began)) > std::chrono::seconds(5)) {
+        std::fprintf(stderr, "FAILED: quit %d of %d has waited five seconds for the worker\n", quits + 1, kQuits);
+        std::_Exit(1);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  for (int quit = 0; quit < kQuits; quits = ++quit) {
+    // The work lets the quit begin, and ends a little later each time, so that some of its ends meet the quit's stop.
+    std::atomic<bool> ended = false;
+    Workers::Post([&ended, steps = quit % 500](const std::stop_token&) {
+      ended = true;
+      for (std::atomic<int> step = 0; step.fetch_add(1, std::memory_order_relaxed) < steps;) {
+      }
+    });
+    while (!ended) {
+    }
+    quitBegan = Clock::now().time_since_epoch().count();
+    ResetAppLocals();
+    quitBegan = 0;
+  }
 }
 
 TEST(Events, CallASnapshotAndSkipListenersWhoseOwnerIsGone) {

@@ -39,9 +39,10 @@ class Listener {
     return settings.dump();
   }
 
+  // On the main thread, which hands the stand-in the time of its start: the game's clock is the main thread's alone.
   void StartStandIn() {
     const std::lock_guard lock(mutex_);
-    standIn_.emplace();
+    standIn_.emplace([now = Time::UtcNow()] { return now; });
   }
 
   std::vector<WebRequest> Requests() {

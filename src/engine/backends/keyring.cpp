@@ -7,6 +7,8 @@
 #include <future>
 #include <thread>
 
+#include "engine/core/workers.h"
+
 namespace Engine {
 
 namespace {
@@ -64,12 +66,6 @@ bool WriteItem(const std::string& profile, const std::string& name, const std::s
   const bool stored = secret->store(&kSchema, SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr, &error,
                                     "profile", profile.c_str(), "name", name.c_str(), nullptr);
   return secret->Succeeded(error) && stored;
-}
-
-template <class T>
-Task<T> WhenReady(std::future<T> result) {
-  co_await Until([&result] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-  co_return result.get();
 }
 
 // A locked keyring asks the player for its password and may never answer. So each call has a thread that shares

@@ -9,7 +9,7 @@
 
 #ifdef PELLOWIN_SANITIZE
 // The graphics driver and the desktop bus that the window system opens never free some of their memory. They stay
-// loaded, so that the leak checker can tell whose that is.
+// loaded, so that the leak checker can tell whose that is, and the race checker which library a report comes from.
 extern "C" int dlclose(void*) { return 0; }
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:_dri.so\nleak:_mesa.so\nleak:libLLVM\nleak:libdbus-1.so\n";

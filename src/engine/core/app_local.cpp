@@ -1,9 +1,12 @@
 #include "engine/core/app_local.h"
 
+#include <thread>
 #include <vector>
 
 namespace Engine {
 namespace {
+
+const std::thread::id kMainThread = std::this_thread::get_id();
 
 std::vector<std::function<void()>>& CleanUps() {
   static std::vector<std::function<void()>> cleanUps;
@@ -11,6 +14,8 @@ std::vector<std::function<void()>>& CleanUps() {
 }
 
 }  // namespace
+
+bool OnMainThread() { return std::this_thread::get_id() == kMainThread; }
 
 void AtApplicationEnd(std::function<void()> cleanUp) { CleanUps().push_back(std::move(cleanUp)); }
 

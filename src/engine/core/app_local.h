@@ -10,6 +10,8 @@ namespace Engine {
 void AtApplicationEnd(std::function<void()> cleanUp);  // runs after all scenes are gone, latest first
 void ResetAppLocals();                                 // for Application
 
+bool OnMainThread();  // the thread that started the program, which runs the frames
+
 // The application's one T, made on first use.
 template <class T>
 T& AppLocal() {

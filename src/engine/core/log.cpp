@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include <unicode/utf8.h>
+
+#include "engine/core/app_local.h"
 
 namespace Engine::Log {
 namespace {
@@ -87,8 +88,6 @@ std::string Clean(std::string_view text, size_t maxBytes, Layout layout) {
 
 using Listener = std::function<void(const LogLine&)>;
 
-const std::thread::id kMainThread = std::this_thread::get_id();
-
 LogLevel LevelFromEnvironment() {
   const char* level = std::getenv("PELLOWIN_LOG");
   return level && std::string_view(level) == "info" ? LogLevel::Info : LogLevel::Warning;
@@ -113,7 +112,7 @@ void Print(const LogLine& line) {
 
 void Write(LogLevel level, std::string_view text, std::string_view origin) {
   const LogLine line{level, Clean(text, kMaxEntryBytes, Layout::Indented), Quote(origin, kMaxOriginBytes),
-                     std::this_thread::get_id() == kMainThread};
+                     OnMainThread()};
   if (level >= printLevel) Print(line);
 
   std::unique_lock lock(listenersMutex);

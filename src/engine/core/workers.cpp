@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/app_local.h"
+#include "engine/core/log.h"
 
 namespace Engine::Workers {
 namespace {
@@ -19,8 +20,9 @@ class Worker {
       const std::lock_guard lock(mutex_);
       waiting_.clear();
     }
+    // The worker's wait is ended by the stop token itself, which is tested and woken under the wait's own lock: a stop
+    // that comes between the worker's test of its queue and its wait is not missed.
     thread_.request_stop();
-    wake_.notify_all();
     thread_.join();
   }
 
@@ -39,17 +41,16 @@ class Worker {
       Work work;
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return stop.stop_requested() || !waiting_.empty(); });
-        if (stop.stop_requested()) return;
+        if (!wake_.wait(lock, stop, [&] { return !waiting_.empty(); }) || stop.stop_requested()) return;
         work = std::move(waiting_.front());
         waiting_.pop_front();
       }
-      work(stop);
+      Guarded("a job on the worker", [&] { work(stop); });
     }
   }
 
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable_any wake_;
   std::deque<Work> waiting_;
   std::jthread thread_;  // last, so that it is joined before the rest goes
 };

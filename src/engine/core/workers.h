@@ -4,47 +4,58 @@
 // the step that it is in.
 #pragma once
 
-#include <atomic>
-#include <exception>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
-#include <optional>
 #include <stop_token>
 
 #include "engine/core/task.h"
 
-namespace Engine::Workers {
+namespace Engine {
+
+// A result that another thread gives through a std::future, awaited on the main thread: tested now, then once a frame.
+template <class T>
+Task<T> WhenReady(std::future<T> result) {
+  co_await Until([&result] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  if constexpr (std::is_void_v<T>) {
+    result.get();
+  } else {
+    co_return result.get();
+  }
+}
+
+namespace Workers {
 
 using Work = std::function<void(const std::stop_token&)>;
-void Post(Work work);  // main thread only; the work itself runs on the worker
+// Main thread only; the work itself runs on the worker. What it throws is logged, and the worker goes on with the next.
+void Post(Work work);
 
 namespace Detail {
 
-template <class T>
-struct Outcome {
-  std::optional<T> value;
-  std::exception_ptr failure;
-  std::atomic<bool> done = false;  // set by the worker once the two above are
+// Set once the routine that awaits the work has ended or been stopped: the work is then dropped if it has not begun,
+// and its stop token is set if it has.
+struct Abandon {
+  std::stop_source source;
+  ~Abandon() { source.request_stop(); }
 };
 
 }  // namespace Detail
 
 // Runs it on the worker, and ends on the main thread at a later frame with its result, or the exception that it threw.
-// Awaited by a routine that is stopped at quit, so what was dropped then is never awaited.
+// Its stop token is set at quit, and when the routine that awaits it is stopped; what had not begun by then is dropped.
 template <class T>
 Task<T> Run(std::function<T(const std::stop_token&)> work) {
-  const auto outcome = std::make_shared<Detail::Outcome<T>>();
-  Post([outcome, work = std::move(work)](const std::stop_token& stop) {
-    try {
-      outcome->value.emplace(work(stop));
-    } catch (...) {
-      outcome->failure = std::current_exception();
-    }
-    outcome->done.store(true, std::memory_order_release);
+  auto job = std::make_shared<std::packaged_task<T(const std::stop_token&)>>(std::move(work));
+  std::future<T> result = job->get_future();
+  const Detail::Abandon abandon;
+  Post([job, awaited = abandon.source](const std::stop_token& quit) mutable {
+    if (awaited.stop_requested()) return;
+    const std::stop_callback quitting(quit, [&awaited] { awaited.request_stop(); });
+    (*job)(awaited.get_token());
   });
-  co_await Until([outcome] { return outcome->done.load(std::memory_order_acquire); });
-  if (outcome->failure) std::rethrow_exception(outcome->failure);
-  co_return std::move(*outcome->value);
+  co_return co_await WhenReady(std::move(result));
 }
 
-}  // namespace Engine::Workers
+}  // namespace Workers
+}  // namespace Engine
