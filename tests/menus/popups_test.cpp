@@ -21,6 +21,7 @@
 #include "shell/fps.h"
 #include "shell/state_parameters.h"
 #include "support/game_app.h"
+#include "support/hostile_files.h"
 #include "support/log_lines.h"
 #include "support/loopback_server.h"
 
@@ -303,6 +304,26 @@ TEST_F(Overlays, ACallToActionPictureKeptLargerThanThePopupIsShrunkForTheNextSho
       game, [&] { return Sprite::DeclaredSize(Files::Read(file, kTestFileBytes).value()) == Int2(788, 591); }));
   Open(CTA_POPUP);
   EXPECT_EQ(shown()->Size(), Vec2(788, 591));
+}
+
+// What lies at a kept picture's name and is no file of a picture's size (a FIFO above all) neither holds the popup's
+// frame nor is read: the popup shows what it showed, and closes when asked.
+TEST_F(Overlays, WhatIsNoPictureAtAKeptPicturesNameHoldsNoFrame) {
+  const auto file = TorrikCTAManager::GetDownloadedSpriteFilePath("kept.png");
+  std::filesystem::create_directories(file.parent_path());
+  PlantAt(file, Hostile::Fifo);  // there before the list, so that it is taken as kept rather than fetched
+  UseItems(R"({"usingSpriteURL": true, "ctaSpriteURL": "https://example.org/kept.png"})");
+  const auto shown = [] { return FindComponent<CTAPopupScreen>()->backgroundImage->sprite; };
+  for (const HostileCase& hostile : kHostileCases) {
+    SCOPED_TRACE(hostile.what);
+    PlantAt(file, hostile.kind);
+    const auto before = shown();
+    const Watchdog watchdog(fmt::format("the popup, with {} at its picture", hostile.what));
+    Open(CTA_POPUP);
+    EXPECT_EQ(shown(), before);
+    game.Play("tap closeButton \n wait 2");
+    EXPECT_FALSE(IsOpen(CTA_POPUP));
+  }
 }
 
 TEST_F(Overlays, ACallToActionWithoutItemsClosesAtOnce) {

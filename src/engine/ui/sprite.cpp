@@ -273,7 +273,12 @@ Bitmap Sprite::Rasterise(Int2 box) const {
   if (!bytes) return Bitmap(size.x, size.y);
   ++decodes_;
   // One from outside through its own decoder, one of the content through the content's.
-  Bitmap whole = path_.empty() ? ShrunkPremultiplied(PictureCodec::Decode(*bytes, size, kAnyTaken), size) : Decode(*bytes);
+  Bitmap whole;
+  if (!path_.empty()) {
+    whole = Decode(*bytes);
+  } else if (const PictureCodec::Pixels pixels = PictureCodec::Decode(*bytes, size, kAnyTaken); !pixels.rgba.empty()) {
+    whole = ShrunkPremultiplied(pixels, size);
+  }
   if (whole.pixels.empty()) return Bitmap(size.x, size.y);
   return size == Int2(whole.width, whole.height) ? whole : Resample(whole, size);
 }
