@@ -84,6 +84,22 @@ TEST(PicturesFromOutside, AJpegIsDecodedNearItsBox) {
   EXPECT_EQ(fitted.pixels[3], 255);
 }
 
+// A progressive JPEG comes in a dozen scans or so, each a pass over the whole picture for as few as 27 bytes of the
+// file: one of more than a hundred is refused as the decoder comes to them, however small it is.
+TEST(PicturesFromOutside, AJpegOfMoreScansThanAnEncoderWritesIsRefused) {
+  LogWatch log;
+  const struct {
+    int scans;
+    bool decoded;
+  } cases[] = {{kJpegScans, true}, {100, true}, {101, false}, {5000, false}};
+  for (const auto& [scans, decoded] : cases) {
+    SCOPED_TRACE(scans);
+    const std::string jpeg = JpegOfScans({64, 64}, scans);
+    EXPECT_EQ(Sprite::DecodeToFit(jpeg, {788, 591}, {}, kPopup).pixels.empty(), !decoded);
+  }
+  EXPECT_EQ(log.Count("it holds more than 100 scans"), 2);
+}
+
 // Every pass of an interlaced PNG lands where it belongs, however few rows and columns the picture has.
 TEST(PicturesFromOutside, AnInterlacedPngIsDecodedWhole) {
   for (const Int2& size : {Int2(1, 1), Int2(3, 5), Int2(37, 20), Int2(9, 1)}) {

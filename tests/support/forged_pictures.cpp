@@ -54,7 +54,7 @@ void Declare(std::string& jpeg, size_t frame, Engine::Int2 size) {
 
 }  // namespace
 
-std::string Jpeg(Engine::Int2 size, int quality) {
+std::string Jpeg(Engine::Int2 size, int quality, bool progressive) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -68,6 +68,7 @@ std::string Jpeg(Engine::Int2 size, int quality) {
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   std::vector<unsigned char> row(static_cast<size_t>(size.x) * 3);
   for (size_t i = 0; i < row.size(); i += 3) row[i] = 200, row[i + 1] = 60, row[i + 2] = 30;
@@ -80,6 +81,15 @@ std::string Jpeg(Engine::Int2 size, int quality) {
   jpeg_destroy_compress(&info);
   std::free(out);
   return jpeg;
+}
+
+std::string JpegOfScans(Engine::Int2 size, int scans) {
+  std::string jpeg = Jpeg(size, 90, true);
+  const size_t last = jpeg.rfind("\xff\xda"), end = jpeg.size() - 2;  // the last scan, and the end marker
+  const std::string scan = jpeg.substr(last, end - last);
+  std::string more;
+  for (int count = kJpegScans; count < scans; ++count) more += scan;
+  return jpeg.insert(end, more);
 }
 
 std::string JpegDeclaring(Engine::Int2 size) {

@@ -10,8 +10,12 @@
 
 namespace Testing {
 
-// A real JPEG of that size, one colour.
-std::string Jpeg(Engine::Int2 size, int quality = 90);
+// A real JPEG of that size, one colour, in one scan or, progressive, in kJpegScans.
+std::string Jpeg(Engine::Int2 size, int quality = 90, bool progressive = false);
+inline constexpr int kJpegScans = 10;
+// A progressive JPEG of that size whose last scan comes again, to make that many scans in all: each costs the decoder
+// a pass over the whole picture, for a few bytes of the file.
+std::string JpegOfScans(Engine::Int2 size, int scans);
 // A small JPEG whose frame header says `hidden`, behind `beforeFrame` (a fill byte "\xff", or a marker without
 // parameters such as RST0) and a comment holding a frame header of `shown`, where a reader that takes the fill byte or
 // marker for a segment lands.

@@ -2,7 +2,8 @@
 // is downloaded and kept, and while the popup first shows it, of a picture of 2048 and of 8192 pixels a side; how
 // long quitting takes while a picture is being decoded, and while a picture's host says nothing; and what hostile
 // pictures cost: the peak memory of a JPEG whose frame header hides behind a fill byte, the time to keep a PNG whose
-// zlib stream runs on after its rows, and the folder's size after two lists of different pictures.
+// zlib stream runs on after its rows and a JPEG of many scans, and the folder's size after two lists of different
+// pictures.
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -268,6 +269,41 @@ std::string JpegHidingItsSize(int side) {
   return jpeg + comment + rest;
 }
 
+// A progressive JPEG at the limits whose last scan comes again, to make that many scans in all: each is a pass over
+// the whole picture, for 27 bytes of the file.
+std::string JpegOfScans(int scans) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long length = 0;
+  jpeg_mem_dest(&info, &out, &length);
+  info.image_width = 4096;
+  info.image_height = 3072;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 50, TRUE);
+  jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(size_t{4096} * 3, 128);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  const int written = info.num_scans;
+  jpeg_finish_compress(&info);
+  std::string jpeg(reinterpret_cast<const char*>(out), length);
+  jpeg_destroy_compress(&info);
+  free(out);
+  const size_t last = jpeg.rfind("\xff\xda"), end = jpeg.size() - 2;
+  const std::string scan = jpeg.substr(last, end - last);
+  std::string more;
+  for (int count = written; count < scans; ++count) more += scan;
+  return jpeg.insert(end, more);
+}
+
 double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -312,6 +348,25 @@ void HostileJpeg(benchmark::State& state) {
   }
 }
 
+// How long the worker is held by a JPEG of many scans, until it is kept or refused.
+void JpegOfManyScans(benchmark::State& state) {
+  const std::string jpeg = JpegOfScans(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    Game game;
+    Web::Route("https://pictures.example/", [&](const WebRequest&) { return WebReply{.status = 200, .body = jpeg}; });
+    std::atomic<bool> said = false;
+    const auto listening = Log::Listen([&](const LogLine& line) {
+      if (line.text.find("Call-to-action pictures") != std::string::npos) said = true;
+    });
+    const std::string list = R"({"version": 1, "ctaItems": [{"ctaSpriteURL": "https://pictures.example/p.jpg"}]})";
+    state.counters["file_kb"] = static_cast<double>(jpeg.size()) / 1024;
+    state.counters["kept_or_refused_after_ms"] = KeepPictures(game, list, [&] {
+      return said || std::filesystem::exists(game.Kept().parent_path() / "p.jpg");
+    });
+    state.counters["kept"] = std::filesystem::exists(game.Kept().parent_path() / "p.jpg");
+  }
+}
+
 void PngRunningOn(benchmark::State& state) {
   const std::string png = PngWithTrailingZeros(512, static_cast<size_t>(state.range(0)) << 20);
   for (auto _ : state) {
@@ -348,6 +403,7 @@ BENCHMARK(CallToActionPicture)->Arg(2048)->Arg(8192)->Iterations(1)->Unit(benchm
 BENCHMARK(QuitWhileAPictureIsDecoded)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(QuitWhileAPictureHostIsSilent)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(HostileJpeg)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(JpegOfManyScans)->Arg(10)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(PngRunningOn)->Arg(1024)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(TwoLists)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
 

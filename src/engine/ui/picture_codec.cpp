@@ -27,6 +27,10 @@ constexpr size_t kPngChunkBytes = 1 << 20;
 // libjpeg's own memory beside the rows that it hands us: the coefficients of a progressive picture at the largest
 // size taken are some 75 MB.
 constexpr long kJpegMemoryBytes = 128L << 20;
+// A progressive JPEG comes in a few scans, each a pass over the whole picture, and an encoder writes a dozen or so. A
+// scan takes as few as 27 bytes of the file, so a reply of megabytes could hold a hundred thousand of them, each
+// costing as much as a small picture: one with more than this many is refused as it comes to them.
+constexpr int kJpegScans = 100;
 
 // The decoder's first complaint about one picture, said once it is done with: one line for a picture at most.
 struct Complaint {
@@ -173,6 +177,7 @@ struct JpegReading {
   std::jmp_buf jump;
   Complaint complaint;
   jpeg_source_mgr source;
+  jpeg_progress_mgr progress;
   std::string_view bytes;
   size_t at = 0;
   const std::stop_token* stop = nullptr;
@@ -196,6 +201,16 @@ void OnJpegMessage(j_common_ptr info, int level) {
 }
 
 void OnJpegOutput(j_common_ptr info) { NoteJpegMessage(info); }
+
+// Asked as the decoder goes through the file, before any row is handed on.
+void WatchJpegScans(j_common_ptr info) {
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kJpegScans) return;
+  char message[64];
+  std::snprintf(message, sizeof message, "it holds more than %d scans", kJpegScans);
+  Of(info).complaint.text[0] = '\0';  // why it is refused says more than a warning about one of its scans
+  Of(info).complaint.Note(message);
+  std::longjmp(Of(info).jump, 1);
+}
 
 boolean FillJpegInput(j_decompress_ptr info) {
   JpegReading& reading = Of(reinterpret_cast<j_common_ptr>(info));
@@ -270,6 +285,8 @@ Pixels DecodeJpeg(std::string_view bytes, Int2 atLeast, const Limits& limits, bo
     reading.source.resync_to_restart = jpeg_resync_to_restart;
     reading.source.term_source = NoJpegStep;
     info.src = &reading.source;
+    reading.progress.progress_monitor = WatchJpegScans;
+    info.progress = &reading.progress;
     if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK) {
       decoding.declared = Int2(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
       if (!headerOnly && limits.Allow(decoding.declared) && !StopSet(stop)) {

@@ -1,7 +1,8 @@
 // PNG and JPEG pictures from outside, read and written through their own libraries rather than through the content's
 // loader. The size that is judged is the one that the decoder reads from its own header call on the same bytes, and a
 // picture beyond the limits is refused there, before any row is decoded; each decoder's own memory is capped besides.
-// A PNG is read only up to its last row, so the work is bounded by the pixels, whatever follows them. What a decoder
+// A PNG is read only up to its last row, and a JPEG of more scans than an encoder writes is refused as the decoder comes
+// to them, so the work is bounded by the pixels, whatever follows them or however often they come again. What a decoder
 // complains of goes into the log as one quoted line for a picture at most, never to standard error. Any thread may call
 // these.
 #pragma once
