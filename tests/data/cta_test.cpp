@@ -15,6 +15,7 @@
 #include "engine/render/graphics.h"
 #include "engine/ui/sprite.h"
 #include "support/forged_pictures.h"
+#include "support/hostile_files.h"
 #include "support/loopback_server.h"
 
 namespace Uvro {
@@ -289,6 +290,17 @@ TEST_F(CTATest, TheFolderKeepsOnlyThePicturesOfTheListInForce) {
   EXPECT_FALSE(std::filesystem::is_symlink(folder));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.Path()), {}), 1) << "only what was there";
   EXPECT_TRUE(std::filesystem::exists(outside.Path() / "mine.png"));
+
+  // What lies at a kept picture's name and is no picture file is removed, and the picture fetched in its place.
+  for (const Testing::HostileCase& hostile : Testing::kHostileCases) {
+    SCOPED_TRACE(hostile.what);
+    Testing::PlantAt(folder / "d.png", hostile.kind);
+    Manager().DownloadImages(Manager().GetCTAItems(), {});
+    EXPECT_TRUE(WaitInRealTime(app, [&] { return std::filesystem::is_regular_file(folder / "d.png"); }));
+    EXPECT_EQ(std::filesystem::file_size(folder / "d.png"), Graphics::EncodePng(Bitmap(4, 2)).size());
+  }
+  EXPECT_EQ(app.log.Count("was no picture file, and is removed"), 4);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.Path()), {}), 1);
 }
 
 TEST_F(CTATest, ALongListOfUnusablePicturesLogsAFewLinesAndHowManyMore) {

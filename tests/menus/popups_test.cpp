@@ -310,8 +310,7 @@ TEST_F(Overlays, ACallToActionPictureKeptLargerThanThePopupIsShrunkForTheNextSho
 // frame nor is read: the popup shows what it showed, and closes when asked.
 TEST_F(Overlays, WhatIsNoPictureAtAKeptPicturesNameHoldsNoFrame) {
   const auto file = TorrikCTAManager::GetDownloadedSpriteFilePath("kept.png");
-  std::filesystem::create_directories(file.parent_path());
-  PlantAt(file, Hostile::Fifo);  // there before the list, so that it is taken as kept rather than fetched
+  Files::Replace(file, Graphics::EncodePng(Bitmap(4, 2)));  // kept, so that the list fetches nothing
   UseItems(R"({"usingSpriteURL": true, "ctaSpriteURL": "https://example.org/kept.png"})");
   const auto shown = [] { return FindComponent<CTAPopupScreen>()->backgroundImage->sprite; };
   for (const HostileCase& hostile : kHostileCases) {

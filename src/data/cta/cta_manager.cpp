@@ -277,7 +277,7 @@ Routine TorrikCTAManager::Download(std::string address, std::shared_ptr<Batch> b
     if (!address.empty()) batch->Note(LogLevel::Warning, "Not the web address of a picture: " + Log::Quote(address));
     co_return;
   }
-  if (std::error_code ignored; std::filesystem::exists(file, ignored)) {
+  if (OutsidePictures::HasKept(file)) {
     batch->Note(LogLevel::Info, "Using already downloaded image at: " + file.string());
     co_return;
   }

@@ -78,6 +78,21 @@ std::optional<std::string> OutsidePictures::ReadKept(const fs::path& file) {
   return Files::Read(file, kMaxFileBytes);
 }
 
+bool OutsidePictures::HasKept(const fs::path& file) {
+  struct stat status {};
+  if (lstat(file.c_str(), &status) != 0) return false;
+  if (S_ISREG(status.st_mode) && static_cast<size_t>(status.st_size) <= kMaxFileBytes) return true;
+  std::error_code error;
+  if (S_ISDIR(status.st_mode)) {
+    fs::remove_all(file, error);  // the links inside are removed themselves
+  } else {
+    fs::remove(file, error);
+  }
+  Log::Warning("What lay at the name of a picture from outside was no picture file, and {}: {}",
+               error ? "cannot be removed" : "is removed", Log::Quote(file.string()));
+  return false;
+}
+
 Task<OutsidePictures::Result> OutsidePictures::Keep(std::string address, std::string name) {
   const fs::path file = FileFor(name);
   if (file.empty()) co_return Result{.why = "it has no plain file name"};

@@ -43,6 +43,9 @@ class OutsidePictures {
   Task<std::string> Refit(std::filesystem::path file);
   // The bytes of a kept picture: none for what is not a plain file within kMaxFileBytes.
   static std::optional<std::string> ReadKept(const std::filesystem::path& file);
+  // Whether a picture is kept there: a plain file within kMaxFileBytes. Anything else at its name (a FIFO, a folder, a
+  // link) is removed, never followed, so that the picture is fetched anew in its place.
+  static bool HasKept(const std::filesystem::path& file);
 
   // Removes every picture but those named, and whatever else lies in the folder, without following a link.
   void KeepOnly(const std::set<std::string>& names) const;
