@@ -47,6 +47,16 @@ class Rendering : public testing::Test {
     return testing::AssertionFailure() << fmt::format("the pixel is {:.2f} {:.2f} {:.2f}", seen.r, seen.g, seen.b);
   }
 
+  // A start of the game, as the next launch would be, that draws one red box in the middle.
+  testing::AssertionResult StartAndDrawARedBox() {
+    app.Relaunch();
+    auto& eye = Make<Camera>();
+    eye.fieldOfView = 90;
+    eye.clearColor = kBlue;
+    PutRedBox({0, 0, 10});
+    return Shows({50, 50}, kRed);
+  }
+
   static FrameStats Drawn() {
     Graphics::CaptureScreen();
     return Graphics::LastFrame();
@@ -120,15 +130,7 @@ TEST_F(Rendering, LinkedProgramsAreKeptForTheNextStartAndADamagedOneIsLinkedAgai
   namespace fs = std::filesystem;
   const TempFolder cache;
   programCache = cache.Path() / "programs";
-  const auto startAndDrawARedBox = [this] {
-    app.Relaunch();
-    auto& eye = Make<Camera>();
-    eye.fieldOfView = 90;
-    eye.clearColor = kBlue;
-    PutRedBox({0, 0, 10});
-    return Shows({50, 50}, kRed);
-  };
-  EXPECT_TRUE(startAndDrawARedBox());
+  EXPECT_TRUE(StartAndDrawARedBox());
   std::vector<fs::path> kept(fs::directory_iterator(programCache), {});
   std::ranges::sort(kept);
   ASSERT_GE(kept.size(), 4u);
@@ -142,7 +144,7 @@ TEST_F(Rendering, LinkedProgramsAreKeptForTheNextStartAndADamagedOneIsLinkedAgai
   const auto yesterday = fs::file_time_type::clock::now() - std::chrono::hours(24);
   for (const fs::path& file : kept) fs::last_write_time(file, yesterday);
 
-  EXPECT_TRUE(startAndDrawARedBox());
+  EXPECT_TRUE(StartAndDrawARedBox());
   for (size_t i = 0; i < kept.size(); ++i) {
     EXPECT_EQ(fs::last_write_time(kept[i]) == yesterday, i > 2) << kept[i];
   }
@@ -155,22 +157,14 @@ TEST_F(Rendering, WhatIsNoFileOrTooLargeAtAProgramsNameIsLinkedAgain) {
   namespace fs = std::filesystem;
   const TempFolder cache;
   programCache = cache.Path() / "programs";
-  const auto startAndDrawARedBox = [this] {
-    app.Relaunch();
-    auto& eye = Make<Camera>();
-    eye.fieldOfView = 90;
-    eye.clearColor = kBlue;
-    PutRedBox({0, 0, 10});
-    return Shows({50, 50}, kRed);
-  };
-  EXPECT_TRUE(startAndDrawARedBox());
+  EXPECT_TRUE(StartAndDrawARedBox());
   std::vector<fs::path> kept(fs::directory_iterator(programCache), {});
   std::ranges::sort(kept);
   ASSERT_GE(kept.size(), std::size(kHostileCases));
   for (size_t i = 0; i < std::size(kHostileCases); ++i) PlantAt(kept[i], kHostileCases[i].kind);
   {
     const Watchdog watchdog("a start with programs that are no files");
-    EXPECT_TRUE(startAndDrawARedBox());
+    EXPECT_TRUE(StartAndDrawARedBox());
   }
   app.Quit();
   for (size_t i = 0; i < std::size(kHostileCases); ++i) {

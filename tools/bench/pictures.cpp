@@ -225,9 +225,8 @@ std::string PngWithTrailingZeros(int side, size_t zeros) {
   return png + Chunk("IEND", "");
 }
 
-// A 16 x 16 JPEG whose frame header says `side` a side, after a fill byte, and a comment where a reader that takes the
-// fill byte for a segment lands, holding a frame header of 512 a side.
-std::string JpegHidingItsSize(int side) {
+// A grey JPEG of that size, and how many scans it was written in.
+std::pair<std::string, int> GreyJpeg(int width, int height, int quality, bool progressive) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -235,20 +234,31 @@ std::string JpegHidingItsSize(int side) {
   unsigned char* out = nullptr;
   unsigned long length = 0;
   jpeg_mem_dest(&info, &out, &length);
-  info.image_width = info.image_height = 16;
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
   info.input_components = 3;
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(16 * 3, 128);
+  std::vector<unsigned char> row(static_cast<size_t>(width) * 3, 128);
   while (info.next_scanline < info.image_height) {
     JSAMPROW rows[] = {row.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }
+  const int scans = progressive ? info.num_scans : 1;
   jpeg_finish_compress(&info);
-  std::string honest(reinterpret_cast<const char*>(out), length);
+  std::string jpeg(reinterpret_cast<const char*>(out), length);
   jpeg_destroy_compress(&info);
   free(out);
+  return {std::move(jpeg), scans};
+}
+
+// A 16 x 16 JPEG whose frame header says `side` a side, after a fill byte, and a comment where a reader that takes the
+// fill byte for a segment lands, holding a frame header of 512 a side.
+std::string JpegHidingItsSize(int side) {
+  const std::string honest = GreyJpeg(16, 16, 75, false).first;
   size_t frame = 2;
   while (static_cast<unsigned char>(honest[frame + 1]) != 0xc0)
     frame += 2 + (static_cast<unsigned char>(honest[frame + 2]) << 8 | static_cast<unsigned char>(honest[frame + 3]));
@@ -272,31 +282,7 @@ std::string JpegHidingItsSize(int side) {
 // A progressive JPEG at the limits whose last scan comes again, to make that many scans in all: each is a pass over
 // the whole picture, for 27 bytes of the file.
 std::string JpegOfScans(int scans) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long length = 0;
-  jpeg_mem_dest(&info, &out, &length);
-  info.image_width = 4096;
-  info.image_height = 3072;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 50, TRUE);
-  jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(size_t{4096} * 3, 128);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  const int written = info.num_scans;
-  jpeg_finish_compress(&info);
-  std::string jpeg(reinterpret_cast<const char*>(out), length);
-  jpeg_destroy_compress(&info);
-  free(out);
+  auto [jpeg, written] = GreyJpeg(4096, 3072, 50, true);
   const size_t last = jpeg.rfind("\xff\xda"), end = jpeg.size() - 2;
   const std::string scan = jpeg.substr(last, end - last);
   std::string more;
