@@ -14,7 +14,7 @@
 #include "engine/net/web.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/sprite.h"
-#include "support/forged_pictures.h"
+#include "forge/forged_pictures.h"
 #include "support/hostile_files.h"
 #include "support/loopback_server.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/render/graphics.h"
 #include "engine/ui/sprite.h"
-#include "support/forged_pictures.h"
+#include "forge/forged_pictures.h"
 #include "support/log_lines.h"
 
 namespace Engine {

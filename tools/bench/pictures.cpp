@@ -12,11 +12,6 @@
 
 #include <zlib.h>
 
-// clang-format off: libjpeg's header needs the standard ones before it.
-#include <cstdio>
-#include <jpeglib.h>
-// clang-format on
-
 #include <atomic>
 #include <filesystem>
 
@@ -28,6 +23,7 @@
 #include "engine/net/web.h"
 #include "engine/render/graphics.h"
 #include "engine/storage/files.h"
+#include "forge/forged_pictures.h"
 #include "shell/menus_controller.h"
 
 namespace {
@@ -225,71 +221,6 @@ std::string PngWithTrailingZeros(int side, size_t zeros) {
   return png + Chunk("IEND", "");
 }
 
-// A grey JPEG of that size, and how many scans it was written in.
-std::pair<std::string, int> GreyJpeg(int width, int height, int quality, bool progressive) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long length = 0;
-  jpeg_mem_dest(&info, &out, &length);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  if (progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<size_t>(width) * 3, 128);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  const int scans = progressive ? info.num_scans : 1;
-  jpeg_finish_compress(&info);
-  std::string jpeg(reinterpret_cast<const char*>(out), length);
-  jpeg_destroy_compress(&info);
-  free(out);
-  return {std::move(jpeg), scans};
-}
-
-// A 16 x 16 JPEG whose frame header says `side` a side, after a fill byte, and a comment where a reader that takes the
-// fill byte for a segment lands, holding a frame header of 512 a side.
-std::string JpegHidingItsSize(int side) {
-  const std::string honest = GreyJpeg(16, 16, 75, false).first;
-  size_t frame = 2;
-  while (static_cast<unsigned char>(honest[frame + 1]) != 0xc0)
-    frame += 2 + (static_cast<unsigned char>(honest[frame + 2]) << 8 | static_cast<unsigned char>(honest[frame + 3]));
-  const size_t frameLength =
-      2 + (static_cast<unsigned char>(honest[frame + 2]) << 8 | static_cast<unsigned char>(honest[frame + 3]));
-  const auto sized = [&](int size) {
-    std::string header = honest.substr(frame, frameLength);
-    header.replace(5, 4, {static_cast<char>(size >> 8), static_cast<char>(size), static_cast<char>(size >> 8),
-                          static_cast<char>(size)});
-    return header;
-  };
-  std::string jpeg = "\xff\xd8\xff" + sized(side);
-  const size_t lands = 4 + (static_cast<unsigned char>(jpeg[4]) << 8 | static_cast<unsigned char>(jpeg[5]));
-  std::string comment = std::string(lands - jpeg.size() - 4, 'c') + sized(512) + std::string(16, 'c');
-  jpeg += "\xff\xfe" + std::string{static_cast<char>((comment.size() + 2) >> 8), static_cast<char>(comment.size() + 2)};
-  std::string rest = honest.substr(2);
-  rest.erase(frame - 2, frameLength);
-  return jpeg + comment + rest;
-}
-
-// A progressive JPEG at the limits whose last scan comes again, to make that many scans in all: each is a pass over
-// the whole picture, for 27 bytes of the file.
-std::string JpegOfScans(int scans) {
-  auto [jpeg, written] = GreyJpeg(4096, 3072, 50, true);
-  const size_t last = jpeg.rfind("\xff\xda"), end = jpeg.size() - 2;
-  const std::string scan = jpeg.substr(last, end - last);
-  std::string more;
-  for (int count = written; count < scans; ++count) more += scan;
-  return jpeg.insert(end, more);
-}
-
 double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -313,7 +244,7 @@ double KeepPictures(Game& game, const std::string& list, const std::function<boo
 
 // Run each in a process of its own (--benchmark_filter) for a peak of its own.
 void HostileJpeg(benchmark::State& state) {
-  const std::string jpeg = JpegHidingItsSize(16384);
+  const std::string jpeg = Testing::JpegHidingItsSize({16384, 16384}, "\xff");
   for (auto _ : state) {
     Game game;
     Web::Route("https://pictures.example/", [&](const WebRequest&) { return WebReply{.status = 200, .body = jpeg}; });
@@ -336,7 +267,7 @@ void HostileJpeg(benchmark::State& state) {
 
 // How long the worker is held by a JPEG of many scans, until it is kept or refused.
 void JpegOfManyScans(benchmark::State& state) {
-  const std::string jpeg = JpegOfScans(static_cast<int>(state.range(0)));
+  const std::string jpeg = Testing::JpegOfScans({4096, 3072}, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     Game game;
     Web::Route("https://pictures.example/", [&](const WebRequest&) { return WebReply{.status = 200, .body = jpeg}; });

@@ -1,4 +1,4 @@
-#include "support/forged_pictures.h"
+#include "forge/forged_pictures.h"
 
 // clang-format off: libjpeg's header needs the standard ones before it.
 #include <cstddef>

@@ -1,4 +1,4 @@
-// Pictures made for tests, honest or shaped as a hostile host would shape them. Each is small to make: what it claims
+// Pictures made for tests and benches, honest or shaped as a hostile host would shape them. Each is small to make: what it claims
 // is in its headers.
 #pragma once
 
