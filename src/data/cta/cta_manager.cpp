@@ -13,6 +13,7 @@
 #include "data/constants.h"
 #include "engine/core/ascii.h"
 #include "engine/core/cloud_text.h"
+#include "engine/core/counted.h"
 #include "engine/core/dates.h"
 #include "engine/net/web.h"
 #include "engine/storage/files.h"
@@ -110,18 +111,6 @@ struct TorrikCTAManager::Batch {
     }
   }
 };
-
-namespace {
-
-// Counts up while it lives, so that a routine that ends in any way, or is stopped, is counted.
-struct Holding {
-  int& count;
-  explicit Holding(int& held) : count(held) { ++count; }
-  Holding(const Holding&) = delete;
-  ~Holding() { --count; }
-};
-
-}  // namespace
 
 DownloadedCTAItems DownloadedCTAItems::FromJson(std::string_view text) {
   static const CloudShape shape{.members = {"version"},
@@ -271,7 +260,7 @@ Routine TorrikCTAManager::DownloadAll(std::vector<CTAItem> items, Action onFinis
 }
 
 Routine TorrikCTAManager::Download(std::string address, std::shared_ptr<Batch> batch) {
-  const Holding counted(batch->left);
+  const Counted counted(batch->left);
   const auto file = GetDownloadedSpriteFilePath(GetSpriteFilename(address));
   if (file.empty() || !IsWebAddress(address)) {
     if (!address.empty()) batch->Note(LogLevel::Warning, "Not the web address of a picture: " + Log::Quote(address));
