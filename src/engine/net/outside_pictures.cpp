@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/app/app.h"
+#include "engine/core/counted.h"
 #include "engine/core/log.h"
 #include "engine/core/workers.h"
 #include "engine/net/web.h"
@@ -18,13 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Counts up while it lives.
-struct Counted {
-  int& count;
-  explicit Counted(int& counted) : count(counted) { ++count; }
-  Counted(const Counted&) = delete;
-  ~Counted() { --count; }
-};
+// Whatever lies at the name goes: a link itself, never what it leads to, and a folder with what is in it, whose links
+// go the same way.
+void RemoveWithoutFollowing(const fs::path& path, std::error_code& error) {
+  if (fs::is_directory(fs::symlink_status(path, error))) {
+    fs::remove_all(path, error);
+  } else {
+    fs::remove(path, error);
+  }
+}
 
 // The folder as a folder of its own: anything else at its name, a link above all, is removed (the link itself, never
 // what it leads to) and a folder made in its place. Empty, or why it cannot be.
@@ -83,11 +86,7 @@ bool OutsidePictures::HasKept(const fs::path& file) {
   if (lstat(file.c_str(), &status) != 0) return false;
   if (S_ISREG(status.st_mode) && static_cast<size_t>(status.st_size) <= kMaxFileBytes) return true;
   std::error_code error;
-  if (S_ISDIR(status.st_mode)) {
-    fs::remove_all(file, error);  // the links inside are removed themselves
-  } else {
-    fs::remove(file, error);
-  }
+  RemoveWithoutFollowing(file, error);
   Log::Warning("What lay at the name of a picture from outside was no picture file, and {}: {}",
                error ? "cannot be removed" : "is removed", Log::Quote(file.string()));
   return false;
@@ -139,24 +138,17 @@ void OutsidePictures::KeepOnly(const std::set<std::string>& names) const {
     MakeOwnFolder(folder);  // what is there is removed, never followed
     return;
   }
+  // The kept pictures, and their temporary files while they are being written.
+  std::set<std::string> spared = names;
+  for (const std::string& kept : names) {
+    spared.insert(Files::TemporaryOf(folder / kept, Files::Writers::One).filename().string());
+  }
   std::error_code error;
   int removed = 0;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    // A kept picture, or its temporary file while it is being written.
-    if (names.contains(name) ||
-        std::ranges::any_of(names, [&](const std::string& kept) {
-          return Files::TemporaryOf(folder / kept, Files::Writers::One).filename() == name;
-        })) {
-      continue;
-    }
+    if (spared.contains(entry->path().filename().string())) continue;
     std::error_code failed;
-    // A link is removed itself; a folder with what is in it, whose links are removed and never followed.
-    if (entry->is_symlink(failed) || !entry->is_directory(failed)) {
-      fs::remove(entry->path(), failed);
-    } else {
-      fs::remove_all(entry->path(), failed);
-    }
+    RemoveWithoutFollowing(entry->path(), failed);
     removed += !failed;
   }
   if (removed) Log::Info("Pictures from outside that are no longer named are removed: {}", removed);
