@@ -8,11 +8,13 @@
 #include "data/powerups/powerups.h"
 #include "data/save/player_data.h"
 #include "data_app.h"
+#include "support/complaint.h"
 
 namespace Uvro {
 namespace {
 
 using enum TorrikPowerupType;
+using Testing::ComplaintOf;
 using testing::HasSubstr;
 
 struct SaveSlotTest : testing::Test {
@@ -168,15 +170,11 @@ TEST(SaveSlot, TheComplaintAboutAStoredSlotQuotesWhatItHeld) {
       {[&] { SaveSlotStructure::FromCopy(unfinished); }, "the save slot: parse error at line 1"},
   };
   for (const auto& [read, found] : cases) {
-    try {
-      read();
-      ADD_FAILURE() << found;
-    } catch (const ContentError& error) {
-      const std::string_view complaint = error.what();
-      EXPECT_THAT(complaint, HasSubstr(found));
-      EXPECT_THAT(complaint, HasSubstr("xxx… (cut: "));
-      EXPECT_LT(complaint.size(), 400u) << found;
-    }
+    const std::string complaint = ComplaintOf(read, found);
+    if (complaint.empty()) continue;
+    EXPECT_THAT(complaint, HasSubstr(found));
+    EXPECT_THAT(complaint, HasSubstr("xxx… (cut: "));
+    EXPECT_LT(complaint.size(), 400u) << found;
   }
 }
 

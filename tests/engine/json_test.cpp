@@ -8,11 +8,13 @@
 #include "engine/core/data.h"
 #include "engine/core/fields.h"
 #include "engine/core/place_index.h"
+#include "support/complaint.h"
 #include "support/test_app.h"
 
 namespace Engine {
 namespace {
 
+using Testing::ComplaintOf;
 using testing::HasSubstr;
 
 std::string Reading(std::string_view text, bool comments, bool ours) {
@@ -127,16 +129,12 @@ TEST(Json, AComplaintQuotesWhatTheTextHeld) {
       {"\"\\nexception: FORGED\\x1b[2Jxxx", [&] { ReadAs<Ease>(Data(Json(hostile), "a reply")); }},
   };
   for (const auto& [found, read, cut] : cases) {
-    try {
-      read();
-      ADD_FAILURE() << found;
-    } catch (const ContentError& error) {
-      const std::string_view complaint = error.what();
-      EXPECT_THAT(complaint, HasSubstr(found));
-      if (cut) EXPECT_THAT(complaint, HasSubstr("… (cut: 4,000,"));
-      EXPECT_LT(complaint.size(), 400u) << found;
-      EXPECT_EQ(Log::Quote(complaint), complaint) << "one line of valid UTF-8";
-    }
+    const std::string complaint = ComplaintOf(read, found);
+    if (complaint.empty()) continue;
+    EXPECT_THAT(complaint, HasSubstr(found));
+    if (cut) EXPECT_THAT(complaint, HasSubstr("… (cut: 4,000,"));
+    EXPECT_LT(complaint.size(), 400u) << found;
+    EXPECT_EQ(Log::Quote(complaint), complaint) << "one line of valid UTF-8";
   }
 }
 

@@ -57,6 +57,15 @@ class Rendering : public testing::Test {
     return Shows({50, 50}, kRed);
   }
 
+  // The programs that a first start linked and kept in that cache, in the order of their names.
+  std::vector<std::filesystem::path> ProgramsOfAFirstStart(const TempFolder& cache) {
+    programCache = cache.Path() / "programs";
+    EXPECT_TRUE(StartAndDrawARedBox());
+    std::vector<std::filesystem::path> kept(std::filesystem::directory_iterator(programCache), {});
+    std::ranges::sort(kept);
+    return kept;
+  }
+
   static FrameStats Drawn() {
     Graphics::CaptureScreen();
     return Graphics::LastFrame();
@@ -129,10 +138,7 @@ TEST_F(Rendering, LayersDistancesAndDetailDecideWhatIsDrawn) {
 TEST_F(Rendering, LinkedProgramsAreKeptForTheNextStartAndADamagedOneIsLinkedAgain) {
   namespace fs = std::filesystem;
   const TempFolder cache;
-  programCache = cache.Path() / "programs";
-  EXPECT_TRUE(StartAndDrawARedBox());
-  std::vector<fs::path> kept(fs::directory_iterator(programCache), {});
-  std::ranges::sort(kept);
+  const std::vector<fs::path> kept = ProgramsOfAFirstStart(cache);
   ASSERT_GE(kept.size(), 4u);
 
   // Cut short, one byte changed, and whole but refused by the driver.
@@ -156,10 +162,7 @@ TEST_F(Rendering, LinkedProgramsAreKeptForTheNextStartAndADamagedOneIsLinkedAgai
 TEST_F(Rendering, WhatIsNoFileOrTooLargeAtAProgramsNameIsLinkedAgain) {
   namespace fs = std::filesystem;
   const TempFolder cache;
-  programCache = cache.Path() / "programs";
-  EXPECT_TRUE(StartAndDrawARedBox());
-  std::vector<fs::path> kept(fs::directory_iterator(programCache), {});
-  std::ranges::sort(kept);
+  const std::vector<fs::path> kept = ProgramsOfAFirstStart(cache);
   ASSERT_GE(kept.size(), std::size(kHostileCases));
   for (size_t i = 0; i < std::size(kHostileCases); ++i) PlantAt(kept[i], kHostileCases[i].kind);
   {
